@@ -1,0 +1,241 @@
+#include "MyGLCanvas.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+// A dark slate blue: white points, the green polygon and the red curve all stand out on it.
+static const float CLEAR_COLOUR[3] = {0.08f, 0.09f, 0.16f};
+
+wxBEGIN_EVENT_TABLE(MyGLCanvas, wxGLCanvas)
+    EVT_SIZE(MyGLCanvas::OnSize)
+    EVT_PAINT(MyGLCanvas::OnPaint)
+    EVT_LEFT_DOWN(MyGLCanvas::OnLeftMouse)
+    EVT_LEFT_UP(MyGLCanvas::OnLeftMouseUp)
+    EVT_RIGHT_DOWN(MyGLCanvas::OnRightMouse)
+    EVT_RIGHT_UP(MyGLCanvas::OnRightMouseUp)
+    EVT_MOTION(MyGLCanvas::OnMouseMove)
+    EVT_ERASE_BACKGROUND(MyGLCanvas::OnEraseBackground)
+    EVT_IDLE(MyGLCanvas::OnIdle)
+wxEND_EVENT_TABLE()
+
+MyGLCanvas::MyGLCanvas(wxWindow* parent, wxPanel* controlPanel, int id, const wxPoint& pos,
+                       const wxSize& size, long style, const wxString& name, int* /*attribList*/,
+                       const wxPalette& /*palette*/)
+    : wxGLCanvas(parent, id, nullptr, pos, size, style, name, wxNullPalette),
+      drawCurve(false),
+      rotX(0),
+      rotY(0),
+      pressX(0),
+      pressY(0),
+      mouseX(0),
+      mouseY(0),
+      mouseButton(0),
+      clearColour{CLEAR_COLOUR[0], CLEAR_COLOUR[1], CLEAR_COLOUR[2]},
+      controlPanel(controlPanel),
+      coordLabel(nullptr),
+      rotationCheck(nullptr),
+      pointsButton(nullptr),
+      dragging(false),
+      dragIndex(-1),
+      glContext(new wxGLContext(this)) {
+    MakeCurrent();
+    coordLabel = wxDynamicCast(FindControl("testLabel"), wxStaticText);
+    rotationCheck = wxDynamicCast(FindControl("WxCheckBoxRotation"), wxCheckBox);
+    pointsButton = wxDynamicCast(FindControl("WxButtonTocke"), wxButton);
+}
+
+MyGLCanvas::~MyGLCanvas() = default;
+
+wxWindow* MyGLCanvas::FindControl(const wxString& name) const {
+    if (controlPanel == nullptr) return nullptr;
+    for (wxWindow* child : controlPanel->GetChildren()) {
+        if (child->GetName() == name) return child;
+    }
+    return nullptr;
+}
+
+bool MyGLCanvas::MakeCurrent() {
+    if (!glContext || !glContext->IsOK() || !IsShownOnScreen()) return false;
+    if (!SetCurrent(*glContext)) return false;
+    if (!glSetUp) {
+        glSetUp = true;
+        SetViewport();
+    }
+    return true;
+}
+
+void MyGLCanvas::SetViewport() {
+    // The drawable has the client size times the display's scale factor in pixels; mouse
+    // positions stay in client coordinates.
+    const wxSize client = GetClientSize();
+    const double scale = GetContentScaleFactor();
+    glViewport(0, 0, static_cast<GLsizei>(client.x * scale), static_cast<GLsizei>(client.y * scale));
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void MyGLCanvas::OnSize(wxSizeEvent& event) {
+    // Let the toolkit's own size handling of the canvas run as well.
+    event.Skip();
+    if (glSetUp) {
+        if (MakeCurrent()) SetViewport();
+    } else {
+        MakeCurrent();
+    }
+}
+
+void MyGLCanvas::Paint(wxDC& /*dc*/) {
+    if (!MakeCurrent()) return;
+
+    glClearColor(clearColour[0], clearColour[1], clearColour[2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    glLoadIdentity();
+    glRotatef(rotX, 1.0f, 0.0f, 0.0f);
+    glRotatef(rotY, 0.0f, 1.0f, 0.0f);
+
+    const int placed = std::min(curve.placedCount, MAX_POINTS);
+
+    glPointSize(10.0f);
+    glEnable(GL_POINT_SMOOTH);
+    glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBegin(GL_POINTS);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    for (int i = 0; i < placed; ++i) {
+        glVertex3f(curve.ctrlPoints[i].x, curve.ctrlPoints[i].y, curve.ctrlPoints[i].z);
+    }
+    glEnd();
+
+    if (drawCurve && curve.pointCount != 0 && curve.placedCount == curve.pointCount) {
+        glLineWidth(1.0f);
+        glEnable(GL_LINE_SMOOTH);
+        glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glBegin(GL_LINE_STRIP);
+        glColor3f(0.0f, 1.0f, 0.0f);
+        for (int i = 0; i < placed; ++i) {
+            glVertex3f(curve.ctrlPoints[i].x, curve.ctrlPoints[i].y, curve.ctrlPoints[i].z);
+        }
+        glEnd();
+
+        glColor3f(1.0f, 0.0f, 0.0f);
+        glLineWidth(3.0f);
+        // GLU crashes or reads out of bounds on a knot that is not finite, so such a vector
+        // is treated like any other the renderer rejects: no curve.
+        const bool knotsUsable = curve.knotCount >= 0 && curve.knotCount <= MAX_KNOTS &&
+                                 allFinite(curve.knots, curve.knotCount);
+        if (knotsUsable) {
+            GLUnurbsObj* nurbs = gluNewNurbsRenderer();
+            gluBeginCurve(nurbs);
+            gluNurbsCurve(nurbs, curve.knotCount, curve.knots, 3, &curve.ctrlPoints[0].x,
+                          curve.degree + 1, GL_MAP1_VERTEX_3);
+            gluEndCurve(nurbs);
+            gluDeleteNurbsRenderer(nurbs);
+        }
+    }
+
+    SwapBuffers();
+}
+
+void MyGLCanvas::Draw() {
+    wxClientDC dc(this);
+    Paint(dc);
+}
+
+void MyGLCanvas::OnPaint(wxPaintEvent& event) {
+    wxPaintDC dc(this);
+    Paint(dc);
+    event.Skip();
+}
+
+void MyGLCanvas::OnEraseBackground(wxEraseEvent&) {}
+
+void MyGLCanvas::OnIdle(wxIdleEvent&) {}
+
+void MyGLCanvas::Clear() {
+    for (int i = 0; i < curve.pointCount && i < MAX_POINTS; ++i) curve.ctrlPoints[i] = {0, 0, 0};
+    for (int i = 0; i < curve.knotCount && i < MAX_KNOTS; ++i) curve.knots[i] = 0;
+    rotX = 0;
+    rotY = 0;
+    curve.knotCount = 0;
+    curve.placedCount = 0;
+    curve.pointCount = 0;
+    drawCurve = false;
+    Draw();
+}
+
+void MyGLCanvas::OnLeftMouse(wxMouseEvent& event) {
+    const wxSize size = GetClientSize();
+    mouseButton = 1;
+    pressX = event.GetX();
+    pressY = event.GetY();
+    if (size.x <= 0 || size.y <= 0) return;
+
+    if (curve.placedCount < curve.pointCount) {
+        if (curve.placedCount >= MAX_POINTS) return;
+        curve.ctrlPoints[curve.placedCount] = {static_cast<float>(normalisedX(pressX, size.x)),
+                                               static_cast<float>(normalisedY(pressY, size.y)),
+                                               0.0f};
+        ++curve.placedCount;
+        Draw();
+        if (curve.placedCount == curve.pointCount && pointsButton != nullptr) {
+            pointsButton->Enable(true);
+        }
+        return;
+    }
+
+    if (curve.pointCount <= 0) return;
+    const int hit = pickPoint(normalisedX(pressX, size.x), normalisedY(pressY, size.y),
+                              curve.ctrlPoints, std::min(curve.pointCount, MAX_POINTS));
+    if (hit >= 0) {
+        dragging = true;
+        dragIndex = hit;
+    }
+}
+
+void MyGLCanvas::OnLeftMouseUp(wxMouseEvent&) {
+    mouseButton = 0;
+    dragging = false;
+    dragIndex = -1;
+}
+
+void MyGLCanvas::OnRightMouse(wxMouseEvent& event) {
+    mouseButton = 2;
+    pressX = event.GetX();
+    pressY = event.GetY();
+}
+
+void MyGLCanvas::OnRightMouseUp(wxMouseEvent&) { mouseButton = 0; }
+
+void MyGLCanvas::OnMouseMove(wxMouseEvent& event) {
+    const wxSize size = GetClientSize();
+    const bool empty = size.x <= 0 || size.y <= 0;
+    if (event.Dragging()) {
+        mouseX = event.GetX();
+        mouseY = event.GetY();
+        if (mouseButton == 2 && rotationCheck != nullptr && rotationCheck->GetValue()) {
+            rotX = static_cast<float>(rotX + ROTATION_RATE * (mouseY - pressY));
+            rotY = static_cast<float>(rotY + ROTATION_RATE * (mouseX - pressX));
+            pressX = mouseX;
+            pressY = mouseY;
+        } else if (mouseButton == 1 && dragging && !empty && dragIndex >= 0 &&
+                   dragIndex < std::min(curve.placedCount, MAX_POINTS)) {
+            curve.ctrlPoints[dragIndex].x = static_cast<float>(normalisedX(mouseX, size.x));
+            curve.ctrlPoints[dragIndex].y = static_cast<float>(normalisedY(mouseY, size.y));
+        }
+        Draw();
+    }
+    mouseX = event.GetX();
+    mouseY = event.GetY();
+    if (coordLabel != nullptr && !empty) {
+        char text[64];
+        formatCoordinates(text, sizeof text, normalisedX(mouseX, size.x),
+                          normalisedY(mouseY, size.y));
+        coordLabel->SetLabel(wxString::FromAscii(text));
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <wx/glcanvas.h>
+#include <wx/wx.h>
+
+#include <memory>
+
+#include "BSplineCurve.h"
+
+// The drawing area: owns the curve state, draws it with GL and GLU, and turns mouse input into
+// edits. The main window's commands read and write the public members directly.
+class MyGLCanvas : public wxGLCanvas {
+public:
+    MyGLCanvas(wxWindow* parent, wxPanel* controlPanel, int id, const wxPoint& pos,
+               const wxSize& size, long style, const wxString& name, int* attribList,
+               const wxPalette& palette);
+    ~MyGLCanvas() override;
+
+    void Paint(wxDC& dc);
+    void Draw();
+    void Clear();
+
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnEraseBackground(wxEraseEvent& event);
+    void OnIdle(wxIdleEvent& event);
+
+    void OnLeftMouse(wxMouseEvent& event);
+    void OnLeftMouseUp(wxMouseEvent& event);
+    void OnRightMouse(wxMouseEvent& event);
+    void OnRightMouseUp(wxMouseEvent& event);
+    void OnMouseMove(wxMouseEvent& event);
+
+    BSplineCurve curve;
+    bool drawCurve;
+    float rotX;
+    float rotY;
+    int pressX;
+    int pressY;
+    int mouseX;
+    int mouseY;
+    int mouseButton;
+    float clearColour[3];
+    wxPanel* controlPanel;
+    wxStaticText* coordLabel;
+    wxCheckBox* rotationCheck;
+    wxButton* pointsButton;
+    bool dragging;
+    int dragIndex;
+
+private:
+    // Makes the context current; the first success also sets up viewport and projection, since
+    // the context cannot be made current before the canvas is on screen.
+    bool MakeCurrent();
+    void SetViewport();
+    wxWindow* FindControl(const wxString& name) const;
+
+    std::unique_ptr<wxGLContext> glContext;
+    bool glSetUp = false;
+
+    wxDECLARE_EVENT_TABLE();
+};

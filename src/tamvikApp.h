@@ -1,0 +1,12 @@
+#pragma once
+
+#include <wx/wx.h>
+
+// The application: creates and shows the main window.
+class tamvikFrmApp : public wxApp {
+public:
+    bool OnInit() override;
+    int OnExit() override;
+};
+
+wxDECLARE_APP(tamvikFrmApp);

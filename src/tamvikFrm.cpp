@@ -1,0 +1,216 @@
+#include "tamvikFrm.h"
+
+#include "BSplineCurve.h"
+#include "MyGLCanvas.h"
+
+namespace {
+
+const char* const ABOUT_TEXT =
+    "Program koji omogucava crtranje B-spline krivulje stupnja 2 te uniformno profinjavanje "
+    "cvorova. \n Autor: Oskavel";
+
+// Hide and disable as a freshly created control asks, then give it the shared font.
+enum Initial { NONE = 0, DISABLED = 1, HIDDEN = 2, HIDDEN_DISABLED = 3 };
+
+template <typename W>
+W* settle(W* window, Initial initial, const wxFont& font) {
+    if (initial & HIDDEN) window->Show(false);
+    if (initial & DISABLED) window->Enable(false);
+    window->SetFont(font);
+    return window;
+}
+
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(tamvikFrm, wxFrame)
+    EVT_CLOSE(tamvikFrm::OnClose)
+    EVT_MENU(1032, tamvikFrm::Mnuabout1032Click)
+    EVT_BUTTON(1029, tamvikFrm::WxButtonUnifRefClick)
+    EVT_BUTTON(1025, tamvikFrm::WxButtonKnotsClick)
+    EVT_BUTTON(1024, tamvikFrm::WxButtonDegreeClick)
+    EVT_BUTTON(1018, tamvikFrm::WxButtonClearClick)
+    EVT_BUTTON(1014, tamvikFrm::WxButtonTockeClick)
+    EVT_SPIN_UP(1012, tamvikFrm::WxSpinCtrlDegreeSpinUp)
+    EVT_SPIN_DOWN(1012, tamvikFrm::WxSpinCtrlDegreeSpinDown)
+    EVT_BUTTON(1006, tamvikFrm::WxButton_br_tocakaClick)
+    EVT_TEXT(1004, tamvikFrm::WxEdit_br_tocakaUpdated)
+wxEND_EVENT_TABLE()
+
+tamvikFrm::tamvikFrm(wxWindow* parent, int id, const wxString& title, const wxPoint& pos,
+                     const wxSize& size, long style)
+    : wxFrame(parent, id, title, pos, size, style, "frame") {
+    CreateGUIControls();
+    glCanvas = new MyGLCanvas(WxPanelCanvas, WxPanelControls, 1002, wxPoint(0, 0),
+                              wxSize(577, 577), 0, "GLCanvas", nullptr, wxNullPalette);
+}
+
+// The About box is not a child window, so the frame releases it itself.
+tamvikFrm::~tamvikFrm() { delete WxMessageDialogAbout; }
+
+void tamvikFrm::CreateGUIControls() {
+    const wxFont font(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                      "Segoe UI");
+    const long panelStyle = wxTAB_TRAVERSAL | wxNO_BORDER;
+
+    WxPanelControls = settle(
+        new wxPanel(this, 1001, wxPoint(0, 0), wxSize(850, 648), panelStyle), NONE, font);
+
+    WxPanelCanvas = new wxPanel(WxPanelControls, 1002, wxPoint(218, 39), wxSize(577, 577),
+                                panelStyle);
+    WxPanelCanvas->Enable(false);
+    WxPanelCanvas->SetForegroundColour(*wxLIGHT_GREY);
+    WxPanelCanvas->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_SCROLLBAR));
+    WxPanelCanvas->SetFont(font);
+
+    wxPanel* const p = WxPanelControls;
+    WxStaticText1 = settle(new wxStaticText(p, 1003, "Broj tocaka( <102):", wxPoint(25, 67),
+                                            wxDefaultSize, 0, "WxStaticText1"),
+                           NONE, font);
+    WxEdit_br_tocaka = settle(new wxTextCtrl(p, 1004, "", wxPoint(25, 95), wxSize(66, 19), 0,
+                                             wxDefaultValidator, "WxEdit_br_tocaka"),
+                              NONE, font);
+    WxButton_br_tocaka = settle(new wxButton(p, 1006, "OK", wxPoint(112, 91), wxSize(35, 26), 0,
+                                             wxDefaultValidator, "WxButton_br_tocaka"),
+                                DISABLED, font);
+    WxStaticText2 = settle(new wxStaticText(p, 1007, "Odredite tocke misem!", wxPoint(24, 138),
+                                            wxDefaultSize, 0, "WxStaticText2"),
+                           DISABLED, font);
+    testLabel = settle(
+        new wxStaticText(p, 1008, "0", wxPoint(27, 573), wxDefaultSize, 0, "testLabel"), NONE,
+        font);
+    WxSpinCtrlDegree = settle(new wxSpinCtrl(p, 1012, "2", wxPoint(21, 201), wxSize(83, 24),
+                                             wxSP_ARROW_KEYS, 2, 100, 2, "wxSpinCtrl"),
+                              DISABLED, font);
+    WxStaticText3 = settle(new wxStaticText(p, 1013, "Stupanj krivulje:", wxPoint(25, 174),
+                                            wxDefaultSize, 0, "WxStaticText3"),
+                           DISABLED, font);
+    WxButtonTocke = settle(new wxButton(p, 1014, "OK", wxPoint(157, 135), wxSize(36, 25), 0,
+                                        wxDefaultValidator, "WxButtonTocke"),
+                           DISABLED, font);
+    WxStaticText4 = settle(new wxStaticText(p, 1015, "Koordinate:", wxPoint(23, 540),
+                                            wxDefaultSize, 0, "WxStaticText4"),
+                           NONE, font);
+    WxCheckBoxRotation =
+        settle(new wxCheckBox(p, 1017, "Rotacija", wxPoint(22, 475), wxSize(66, 18),
+                              wxALIGN_RIGHT, wxDefaultValidator, "WxCheckBoxRotation"),
+               HIDDEN, font);
+    WxButtonClear = settle(new wxButton(p, 1018, "Obrisi", wxPoint(21, 436), wxSize(75, 24), 0,
+                                        wxDefaultValidator, "WxButtonClear"),
+                           NONE, font);
+    WxCheckBoxZoom = settle(new wxCheckBox(p, 1019, "Zoom", wxPoint(22, 507), wxSize(65, 16),
+                                           wxALIGN_RIGHT, wxDefaultValidator, "WxCheckBoxZoom"),
+                            HIDDEN, font);
+    WxStaticTextKnots =
+        settle(new wxStaticText(p, 1023, "Upisi cvorove odvojene zarezom:", wxPoint(12, 253),
+                                wxDefaultSize, 0, "WxStaticTextKnots"),
+               HIDDEN_DISABLED, font);
+    WxButtonDegree = settle(new wxButton(p, 1024, "OK", wxPoint(125, 200), wxSize(39, 25), 0,
+                                         wxDefaultValidator, "WxButtonDegree"),
+                            DISABLED, font);
+    WxButtonKnots = settle(new wxButton(p, 1025, "OK", wxPoint(155, 333), wxSize(34, 26), 0,
+                                        wxDefaultValidator, "WxButtonKnots"),
+                           HIDDEN_DISABLED, font);
+    WxEditKnots = settle(new wxTextCtrl(p, 1027, "", wxPoint(9, 292), wxSize(173, 22), 0,
+                                        wxDefaultValidator, "WxEditKnots"),
+                         HIDDEN_DISABLED, font);
+    tmpLabel = settle(new wxStaticText(p, 1028, "tmpLabel", wxPoint(23, 609), wxDefaultSize, 0,
+                                       "tmpLabel"),
+                      HIDDEN, font);
+    WxButtonUnifRef = settle(new wxButton(p, 1029, "Unif. Ref.", wxPoint(15, 326),
+                                          wxSize(75, 25), 0, wxDefaultValidator,
+                                          "WxButtonUnifRef"),
+                             DISABLED, font);
+
+    WxMenuBar = new wxMenuBar();
+    wxMenu* helpMenu = new wxMenu("", 0);
+    helpMenu->Append(1032, "About", "", wxITEM_NORMAL);
+    WxMenuBar->Append(helpMenu, "Help");
+    SetMenuBar(WxMenuBar);
+
+    WxMessageDialogAbout =
+        new wxMessageDialog(this, ABOUT_TEXT, "O programu", wxICON_INFORMATION, wxDefaultPosition);
+
+    SetTitle("Uniform B-spline refinement");
+    SetIcon(wxNullIcon);
+    SetSize(15, 10, 866, 684, wxSIZE_AUTO);
+    Centre(wxBOTH);
+}
+
+void tamvikFrm::OnClose(wxCloseEvent&) { Destroy(); }
+
+void tamvikFrm::Mnuabout1032Click(wxCommandEvent&) { WxMessageDialogAbout->ShowModal(); }
+
+void tamvikFrm::WxEdit_br_tocakaUpdated(wxCommandEvent&) {
+    WxButton_br_tocaka->Enable(!WxEdit_br_tocaka->IsEmpty());
+}
+
+void tamvikFrm::WxButton_br_tocakaClick(wxCommandEvent&) {
+    const int count = readCount(WxEdit_br_tocaka->GetValue().utf8_str());
+    // A larger count could not get its knot vector: refuse it and leave the box editable.
+    if (count > MAX_COUNT) return;
+    glCanvas->curve.pointCount = count;
+    WxStaticText2->Enable(true);
+    WxPanelCanvas->Enable(true);
+    WxEdit_br_tocaka->Enable(false);
+}
+
+void tamvikFrm::WxButtonTockeClick(wxCommandEvent&) {
+    WxButtonDegree->Enable(true);
+    WxButton_br_tocaka->Enable(false);
+    WxStaticText3->Enable(true);
+}
+
+void tamvikFrm::WxButtonClearClick(wxCommandEvent&) {
+    glCanvas->Clear();
+    WxStaticText2->Enable(false);
+    WxStaticText3->Enable(false);
+    WxPanelCanvas->Enable(false);
+    WxEdit_br_tocaka->Enable(true);
+    WxButtonTocke->Enable(false);
+    WxSpinCtrlDegree->Enable(false);
+    WxButton_br_tocaka->Enable(true);
+    WxButtonDegree->Enable(false);
+    WxEditKnots->Enable(false);
+    WxButtonKnots->Enable(false);
+    WxStaticTextKnots->Enable(false);
+    WxButtonUnifRef->Enable(false);
+}
+
+void tamvikFrm::WxSpinCtrlDegreeSpinUp(wxSpinEvent&) {
+    glCanvas->curve.elevateDegree(WxSpinCtrlDegree->GetValue() + 1);
+}
+
+void tamvikFrm::WxSpinCtrlDegreeSpinDown(wxSpinEvent&) {
+    glCanvas->curve.decreaseDegree(WxSpinCtrlDegree->GetValue() - 1);
+}
+
+void tamvikFrm::WxButtonDegreeClick(wxCommandEvent&) {
+    BSplineCurve& curve = glCanvas->curve;
+    const int degree = WxSpinCtrlDegree->GetValue();
+    // The count's range keeps this within the array; never write past it all the same.
+    const long long knotCount = knotsNeeded(curve.pointCount, degree);
+    if (knotCount > MAX_KNOTS) return;
+    curve.degree = degree;
+    curve.knotCount = static_cast<int>(knotCount);
+    fillUniformKnots(curve.knots, curve.knotCount);
+    glCanvas->drawCurve = true;
+    glCanvas->Draw();
+    WxSpinCtrlDegree->Enable(false);
+    WxButtonDegree->Enable(false);
+    WxStaticText2->Enable(false);
+    WxButtonTocke->Enable(false);
+    WxButtonUnifRef->Enable(true);
+}
+
+void tamvikFrm::WxButtonKnotsClick(wxCommandEvent&) {
+    readKnotList(WxEditKnots->GetValue().utf8_str(), glCanvas->curve.knots, MAX_KNOTS);
+    glCanvas->drawCurve = true;
+    glCanvas->Draw();
+}
+
+void tamvikFrm::WxButtonUnifRefClick(wxCommandEvent&) {
+    if (!refineUniform(glCanvas->curve)) return;
+    glCanvas->drawCurve = true;
+    glCanvas->Draw();
+    if (refinementExhausted(glCanvas->curve)) WxButtonUnifRef->Enable(false);
+}
