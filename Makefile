@@ -24,3 +24,6 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Further targets (benchmarks, packaging, checks) live beside this file.
+-include mk/*.mk
