@@ -1,5 +1,7 @@
 #include "tamvikFrm.h"
 
+#include <wx/fontenum.h>
+
 #include "BSplineCurve.h"
 #include "MyGLCanvas.h"
 
@@ -19,6 +21,23 @@ W* settle(W* window, Initial initial, const wxFont& font) {
     window->SetFont(font);
     return window;
 }
+
+// GTK3's theme pads a spin button to about 116 x 34, more than the column has room for beside
+// the degree OK button, and GTK fails assertions laying one out below its minimum. Slimmer
+// padding brings the minimum under the requested size; the look stays the theme's.
+class CompactSpinCtrl : public wxSpinCtrl {
+public:
+    CompactSpinCtrl(wxWindow* parent, wxWindowID id, const wxString& value, const wxPoint& pos,
+                    const wxSize& size, long style, int min, int max, int initial,
+                    const wxString& name)
+        : wxSpinCtrl(parent, id, value, pos, size, style, min, max, initial, name) {
+#ifdef __WXGTK3__
+        GTKApplyCssStyle(
+            "* { min-height: 0; } button { padding: 0 2px; } entry { padding: 0 4px; }");
+        InvalidateBestSize();
+#endif
+    }
+};
 
 }  // namespace
 
@@ -48,8 +67,10 @@ tamvikFrm::tamvikFrm(wxWindow* parent, int id, const wxString& title, const wxPo
 tamvikFrm::~tamvikFrm() { delete WxMessageDialogAbout; }
 
 void tamvikFrm::CreateGUIControls() {
-    const wxFont font(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
-                      "Segoe UI");
+    // GTK keeps only the face of a font and reads its family back from the face's name, so a
+    // missing face would leave the Swiss family behind; the toolkit's Swiss face stands in.
+    const wxString face = wxFontEnumerator::IsValidFacename("Segoe UI") ? "Segoe UI" : "";
+    const wxFont font(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, face);
     const long panelStyle = wxTAB_TRAVERSAL | wxNO_BORDER;
 
     WxPanelControls = settle(
@@ -78,9 +99,13 @@ void tamvikFrm::CreateGUIControls() {
     testLabel = settle(
         new wxStaticText(p, 1008, "0", wxPoint(27, 573), wxDefaultSize, 0, "testLabel"), NONE,
         font);
-    WxSpinCtrlDegree = settle(new wxSpinCtrl(p, 1012, "2", wxPoint(21, 201), wxSize(83, 24),
-                                             wxSP_ARROW_KEYS, 2, 100, 2, "wxSpinCtrl"),
+    WxSpinCtrlDegree = settle(new CompactSpinCtrl(p, 1012, "2", wxPoint(21, 201), wxSize(83, 24),
+                                                  wxSP_ARROW_KEYS, 2, 100, 2, "wxSpinCtrl"),
                               DISABLED, font);
+    // Where a theme still needs more room, take its minimum rather than a broken layout.
+    wxSize spinSize = WxSpinCtrlDegree->GetSize();
+    spinSize.IncTo(WxSpinCtrlDegree->GetBestSize());
+    WxSpinCtrlDegree->SetSize(spinSize);
     WxStaticText3 = settle(new wxStaticText(p, 1013, "Stupanj krivulje:", wxPoint(25, 174),
                                             wxDefaultSize, 0, "WxStaticText3"),
                            DISABLED, font);
@@ -129,6 +154,8 @@ void tamvikFrm::CreateGUIControls() {
 
     WxMessageDialogAbout =
         new wxMessageDialog(this, ABOUT_TEXT, "O programu", wxICON_INFORMATION, wxDefaultPosition);
+    // The toolkit drops a parent that is not on screen yet; the box must stay modal to the frame.
+    WxMessageDialogAbout->SetParent(this);
 
     SetTitle("Uniform B-spline refinement");
     SetIcon(wxNullIcon);

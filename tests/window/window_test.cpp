@@ -1,0 +1,258 @@
+// The main window as it stands right after start-up: every control where the user expects it,
+// with its label and its state, the menu, the About box, and the canvas wired to its siblings.
+
+#include <wx/display.h>
+
+#include <algorithm>
+#include <string>
+
+#include "GuiFixture.h"
+#include "Printers.h"
+
+namespace {
+
+using Getter = wxWindow* (*)(const tamvikFrm&);
+
+// Text a window shows: a text box its value, a spin control its text, anything else its label.
+wxString shownText(wxWindow* window) {
+    if (auto* spin = wxDynamicCast(window, wxSpinCtrl)) return spin->GetTextValue();
+    if (auto* text = wxDynamicCast(window, wxTextCtrl)) return text->GetValue();
+    return window->GetLabel();
+}
+
+struct WindowRow {
+    const char* member;
+    Getter get;
+    const char* name;
+    wxClassInfo* kind;
+    int id;
+    const char* text;  // nullptr: the window shows no text
+    wxPoint position;
+    wxSize size;  // wxDefaultSize: sized by the toolkit to its text
+    bool shown;
+    bool enabled;
+};
+
+#define MEMBER(m) #m, [](const tamvikFrm& f) -> wxWindow* { return f.m; }
+
+const wxSize AUTO = wxDefaultSize;
+
+// In creation order, which is also the child order the canvas's lookup walks.
+// clang-format off
+const WindowRow WINDOWS[] = {
+    {MEMBER(WxPanelControls),    "panel",              wxCLASSINFO(wxPanel),      1001,
+     nullptr,                           {0, 0},     {850, 648}, true,  true},
+    {MEMBER(WxPanelCanvas),      "panel",              wxCLASSINFO(wxPanel),      1002,
+     nullptr,                           {218, 39},  {577, 577}, true,  false},
+    {MEMBER(WxStaticText1),      "WxStaticText1",      wxCLASSINFO(wxStaticText), 1003,
+     "Broj tocaka( <102):",             {25, 67},   AUTO,       true,  true},
+    {MEMBER(WxEdit_br_tocaka),   "WxEdit_br_tocaka",   wxCLASSINFO(wxTextCtrl),   1004,
+     "",                                {25, 95},   {66, 19},   true,  true},
+    {MEMBER(WxButton_br_tocaka), "WxButton_br_tocaka", wxCLASSINFO(wxButton),     1006,
+     "OK",                              {112, 91},  {35, 26},   true,  false},
+    {MEMBER(WxStaticText2),      "WxStaticText2",      wxCLASSINFO(wxStaticText), 1007,
+     "Odredite tocke misem!",           {24, 138},  AUTO,       true,  false},
+    {MEMBER(testLabel),          "testLabel",          wxCLASSINFO(wxStaticText), 1008,
+     "0",                               {27, 573},  AUTO,       true,  true},
+    {MEMBER(WxSpinCtrlDegree),   "wxSpinCtrl",         wxCLASSINFO(wxSpinCtrl),   1012,
+     "2",                               {21, 201},  {83, 24},   true,  false},
+    {MEMBER(WxStaticText3),      "WxStaticText3",      wxCLASSINFO(wxStaticText), 1013,
+     "Stupanj krivulje:",               {25, 174},  AUTO,       true,  false},
+    {MEMBER(WxButtonTocke),      "WxButtonTocke",      wxCLASSINFO(wxButton),     1014,
+     "OK",                              {157, 135}, {36, 25},   true,  false},
+    {MEMBER(WxStaticText4),      "WxStaticText4",      wxCLASSINFO(wxStaticText), 1015,
+     "Koordinate:",                     {23, 540},  AUTO,       true,  true},
+    {MEMBER(WxCheckBoxRotation), "WxCheckBoxRotation", wxCLASSINFO(wxCheckBox),   1017,
+     "Rotacija",                        {22, 475},  {66, 18},   false, true},
+    {MEMBER(WxButtonClear),      "WxButtonClear",      wxCLASSINFO(wxButton),     1018,
+     "Obrisi",                          {21, 436},  {75, 24},   true,  true},
+    {MEMBER(WxCheckBoxZoom),     "WxCheckBoxZoom",     wxCLASSINFO(wxCheckBox),   1019,
+     "Zoom",                            {22, 507},  {65, 16},   false, true},
+    {MEMBER(WxStaticTextKnots),  "WxStaticTextKnots",  wxCLASSINFO(wxStaticText), 1023,
+     "Upisi cvorove odvojene zarezom:", {12, 253},  AUTO,       false, false},
+    {MEMBER(WxButtonDegree),     "WxButtonDegree",     wxCLASSINFO(wxButton),     1024,
+     "OK",                              {125, 200}, {39, 25},   true,  false},
+    {MEMBER(WxButtonKnots),      "WxButtonKnots",      wxCLASSINFO(wxButton),     1025,
+     "OK",                              {155, 333}, {34, 26},   false, false},
+    {MEMBER(WxEditKnots),        "WxEditKnots",        wxCLASSINFO(wxTextCtrl),   1027,
+     "",                                {9, 292},   {173, 22},  false, false},
+    {MEMBER(tmpLabel),           "tmpLabel",           wxCLASSINFO(wxStaticText), 1028,
+     "tmpLabel",                        {23, 609},  AUTO,       false, true},
+    {MEMBER(WxButtonUnifRef),    "WxButtonUnifRef",    wxCLASSINFO(wxButton),     1029,
+     "Unif. Ref.",                      {15, 326},  {75, 25},   true,  false},
+};
+
+// clang-format on
+
+#undef MEMBER
+
+}  // namespace
+
+TEST_F(GuiTest, EveryWindowOfTheControlTableIsAsCreated) {
+    for (const WindowRow& row : WINDOWS) {
+        SCOPED_TRACE(row.member);
+        wxWindow* w = row.get(*frame);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->GetName(), row.name);
+        EXPECT_EQ(w->GetClassInfo(), row.kind) << w->GetClassInfo()->GetClassName();
+        EXPECT_EQ(w->GetId(), row.id);
+        if (row.text != nullptr) {
+            EXPECT_EQ(shownText(w), wxString(row.text));
+        }
+        EXPECT_EQ(w->GetPosition(), row.position);
+        EXPECT_EQ(w->IsShown(), row.shown);
+        EXPECT_EQ(w->IsThisEnabled(), row.enabled);
+        EXPECT_EQ(w->GetParent(), w == frame->WxPanelControls
+                                      ? static_cast<wxWindow*>(frame)
+                                      : static_cast<wxWindow*>(frame->WxPanelControls));
+
+        const wxSize size = w->GetSize();
+        if (w == frame->WxPanelControls) {
+            // The frame's only child: stretched over its whole client area.
+            EXPECT_EQ(size, frame->GetClientSize());
+        } else if (row.size == AUTO) {
+            // A label sizes itself to hold its text in the shared font.
+            const wxSize text = w->GetBestSize();
+            EXPECT_TRUE(size.x >= text.x && size.y >= text.y) << size.x << "x" << size.y;
+        } else if (row.kind == wxCLASSINFO(wxSpinCtrl)) {
+            // Its size is a request: a theme with a larger minimum gets its minimum.
+            wxSize expected = row.size;
+            expected.IncTo(w->GetBestSize());
+            EXPECT_EQ(size, expected);
+        } else {
+            EXPECT_EQ(size, row.size);
+        }
+    }
+}
+
+TEST_F(GuiTest, ControlsAreTheControlPanelsChildrenInCreationOrder) {
+    const wxWindowList& children = frame->WxPanelControls->GetChildren();
+    ASSERT_EQ(children.size(), std::size(WINDOWS) - 1);
+    auto child = children.begin();
+    for (const WindowRow* row = WINDOWS + 1; row != std::end(WINDOWS); ++row, ++child) {
+        EXPECT_EQ(*child, row->get(*frame)) << row->member;
+    }
+}
+
+TEST_F(GuiTest, ControlsWithValuesStartAtTheirInitialValue) {
+    EXPECT_FALSE(frame->WxCheckBoxRotation->GetValue());
+    EXPECT_FALSE(frame->WxCheckBoxZoom->GetValue());
+    EXPECT_EQ(frame->WxSpinCtrlDegree->GetValue(), 2);
+    EXPECT_EQ(frame->WxSpinCtrlDegree->GetMin(), 2);
+    EXPECT_EQ(frame->WxSpinCtrlDegree->GetMax(), 100);
+    EXPECT_TRUE(frame->WxSpinCtrlDegree->HasFlag(wxSP_ARROW_KEYS));
+    EXPECT_TRUE(frame->WxCheckBoxRotation->HasFlag(wxALIGN_RIGHT));
+    EXPECT_TRUE(frame->WxCheckBoxZoom->HasFlag(wxALIGN_RIGHT));
+}
+
+TEST_F(GuiTest, CanvasPanelCarriesItsColours) {
+    EXPECT_EQ(frame->WxPanelCanvas->GetForegroundColour(), wxColour(192, 192, 192));
+    EXPECT_EQ(frame->WxPanelCanvas->GetBackgroundColour(),
+              wxSystemSettings::GetColour(wxSYS_COLOUR_SCROLLBAR));
+}
+
+TEST_F(GuiTest, EveryWindowOfTheTableHasTheSharedFont) {
+    for (const WindowRow& row : WINDOWS) {
+        SCOPED_TRACE(row.member);
+        const wxFont font = row.get(*frame)->GetFont();
+        EXPECT_EQ(font.GetPointSize(), 9);
+        EXPECT_EQ(font.GetFamily(), wxFONTFAMILY_SWISS);
+        EXPECT_EQ(font.GetStyle(), wxFONTSTYLE_NORMAL);
+        EXPECT_EQ(font.GetWeight(), wxFONTWEIGHT_NORMAL);
+        EXPECT_FALSE(font.GetUnderlined());
+    }
+}
+
+TEST_F(GuiTest, FrameIsAFixedSizeCentredWindowWithItsTitle) {
+    EXPECT_EQ(frame->GetTitle(), "Uniform B-spline refinement");
+    EXPECT_EQ(frame->GetId(), 1);
+    EXPECT_EQ(frame->GetName(), "frame");
+    EXPECT_EQ(frame->GetSize(), wxSize(866, 684));
+
+    const long style = frame->GetWindowStyleFlag();
+    for (long flag : {wxCAPTION, wxCLOSE_BOX, wxMINIMIZE_BOX, wxSYSTEM_MENU}) {
+        EXPECT_TRUE(style & flag) << "missing style flag " << flag;
+    }
+    EXPECT_FALSE(style & wxRESIZE_BORDER);
+    EXPECT_FALSE(style & wxMAXIMIZE_BOX);
+
+    const wxRect screen = wxDisplay(frame).GetClientArea();
+    const wxRect outer = frame->GetScreenRect();
+    const wxPoint centre(outer.x + outer.width / 2, outer.y + outer.height / 2);
+    const wxPoint screenCentre(screen.x + screen.width / 2, screen.y + screen.height / 2);
+    EXPECT_LE(std::abs(centre.x - screenCentre.x), 1) << centre.x << " vs " << screenCentre.x;
+    EXPECT_LE(std::abs(centre.y - screenCentre.y), 1) << centre.y << " vs " << screenCentre.y;
+}
+
+TEST_F(GuiTest, MenuBarHasOneHelpMenuWithOneAboutItem) {
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar, frame->WxMenuBar);
+    ASSERT_EQ(bar->GetMenuCount(), 1u);
+    EXPECT_EQ(bar->GetMenuLabel(0), "Help");
+
+    const wxMenu* help = bar->GetMenu(0);
+    ASSERT_EQ(help->GetMenuItemCount(), 1u);
+    const wxMenuItem* about = help->FindItemByPosition(0);
+    EXPECT_EQ(about->GetId(), 1032);
+    EXPECT_EQ(about->GetItemLabel(), "About");
+    EXPECT_EQ(about->GetHelp(), "");
+    EXPECT_EQ(about->GetKind(), wxITEM_NORMAL);
+    EXPECT_TRUE(about->IsEnabled());
+    EXPECT_EQ(about->GetAccel(), nullptr);
+}
+
+TEST_F(GuiTest, AboutBoxIsOneInformationMessageOwnedByTheFrame) {
+    wxMessageDialog* about = frame->WxMessageDialogAbout;
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->GetParent(), frame);
+    EXPECT_EQ(about->GetCaption(), "O programu");
+    EXPECT_EQ(about->GetMessage(),
+              "Program koji omogucava crtranje B-spline krivulje stupnja 2 te uniformno "
+              "profinjavanje cvorova. \n Autor: Oskavel");
+
+    const long style = about->GetMessageDialogStyle();
+    EXPECT_EQ(style & wxICON_MASK, wxICON_INFORMATION);
+    EXPECT_FALSE(style & (wxYES_NO | wxCANCEL | wxHELP));
+
+    const wxWindowList& children = frame->GetChildren();
+    EXPECT_EQ(std::find(children.begin(), children.end(), about), children.end());
+}
+
+TEST_F(GuiTest, CanvasCoversItsPanelAndFoundItsThreeSiblings) {
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->GetId(), 1002);
+    EXPECT_EQ(canvas->GetName(), "GLCanvas");
+    EXPECT_EQ(canvas->GetParent(), frame->WxPanelCanvas);
+    EXPECT_EQ(canvas->GetPosition(), wxPoint(0, 0));
+    EXPECT_EQ(canvas->GetSize(), wxSize(577, 577));
+    EXPECT_EQ(canvas->GetClientSize(), wxSize(577, 577));
+    EXPECT_TRUE(canvas->IsShown());
+    EXPECT_TRUE(canvas->IsThisEnabled());
+
+    EXPECT_EQ(canvas->controlPanel, frame->WxPanelControls);
+    EXPECT_EQ(canvas->coordLabel, frame->testLabel);
+    EXPECT_EQ(canvas->rotationCheck, frame->WxCheckBoxRotation);
+    EXPECT_EQ(canvas->pointsButton, frame->WxButtonTocke);
+}
+
+TEST_F(GuiTest, CurveStateStartsEmpty) {
+    EXPECT_EQ(canvas->curve.pointCount, 0);
+    EXPECT_EQ(canvas->curve.placedCount, 0);
+    EXPECT_EQ(canvas->curve.knotCount, 0);
+    EXPECT_EQ(canvas->curve.degree, 2);
+    EXPECT_FALSE(canvas->drawCurve);
+    EXPECT_EQ(canvas->rotX, 0.0f);
+    EXPECT_EQ(canvas->rotY, 0.0f);
+    EXPECT_FALSE(canvas->dragging);
+    EXPECT_EQ(canvas->dragIndex, -1);
+    EXPECT_EQ(canvas->mouseButton, 0);
+    EXPECT_EQ(canvas->pressX, 0);
+    EXPECT_EQ(canvas->pressY, 0);
+    EXPECT_EQ(canvas->mouseX, 0);
+    EXPECT_EQ(canvas->mouseY, 0);
+    for (float c : canvas->clearColour) {
+        EXPECT_GE(c, 0.0f);
+        EXPECT_LE(c, 1.0f);
+    }
+}
