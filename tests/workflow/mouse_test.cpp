@@ -1,0 +1,374 @@
+// The canvas's mouse handlers on an enabled canvas: placement, the pick square, dragging, the
+// right button, the held rule for motion, and the coordinate readout.
+
+#include <wx/uiaction.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "CommaLocale.h"
+#include "WorkflowFixture.h"
+
+namespace {
+
+bool sameImage(const Image& a, const Image& b) {
+    return a.width == b.width && a.height == b.height && a.rgb == b.rgb;
+}
+
+bool samePoint(const CtrlPoint& a, const CtrlPoint& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// Where the last placed point is moved behind the canvas's back before a redraw check.
+const wxPoint MOVED_PIXEL{470, 470};
+
+}  // namespace
+
+class MouseTest : public WorkflowTest {
+protected:
+    // Count OK with this count, the canvas then taking presses.
+    void startPlacing(int count) {
+        frame->WxEdit_br_tocaka->SetValue(std::to_string(count));
+        press(frame->WxButton_br_tocaka);
+        ASSERT_EQ(canvas->curve.pointCount, count);
+    }
+
+    void leftClick(wxPoint p) {
+        sendMouse(wxEVT_LEFT_DOWN, p.x, p.y, true);
+        sendMouse(wxEVT_LEFT_UP, p.x, p.y);
+    }
+
+    CtrlPoint pointAt(wxPoint p, float z = 0.0f) const {
+        const wxSize size = canvas->GetClientSize();
+        return {static_cast<float>(normalisedX(p.x, size.x)),
+                static_cast<float>(normalisedY(p.y, size.y)), z};
+    }
+
+    bool whiteAt(const Image& img, wxPoint p) const {
+        return isWhite(img.red(p.x, p.y), img.green(p.x, p.y), img.blue(p.x, p.y));
+    }
+
+    // Moves the last placed point to movedTo without a redraw, runs the action, and tells
+    // whether the canvas on screen changed, that is whether the action redrew it.
+    bool redraws(const std::function<void()>& action, wxPoint movedTo = MOVED_PIXEL) {
+        const int last = canvas->curve.placedCount - 1;
+        EXPECT_GE(last, 0) << "a redraw check needs a placed point";
+        if (last < 0) return false;
+        const float z = canvas->curve.ctrlPoints[last].z;
+        canvas->curve.ctrlPoints[last] = pointAt(movedTo, z);
+        const Image before = grabCanvas();
+        EXPECT_FALSE(whiteAt(before, movedTo)) << "the canvas was redrawn too early";
+        action();
+        return !sameImage(before, grabCanvas());
+    }
+
+    void resizeCanvas(int w, int h) {
+        canvas->SetClientSize(w, h);
+        ASSERT_EQ(canvas->GetClientSize(), wxSize(w, h));
+    }
+
+    void TearDown() override {
+        if (canvas != nullptr) canvas->SetClientSize(577, 577);
+        WorkflowTest::TearDown();
+    }
+};
+
+TEST_F(MouseTest, PlacementFollowsPressOrderWithZeroZAndTheLastEnablesPointsOk) {
+    startPlacing(3);
+    const wxPoint presses[] = {{100, 120}, {288, 288}, {500, 60}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("press " + std::to_string(i));
+        EXPECT_FALSE(frame->WxButtonTocke->IsThisEnabled());
+        sendMouse(wxEVT_LEFT_DOWN, presses[i].x, presses[i].y, true);
+        EXPECT_EQ(canvas->curve.placedCount, i + 1);
+        EXPECT_TRUE(samePoint(canvas->curve.ctrlPoints[i], pointAt(presses[i])));
+        EXPECT_EQ(canvas->curve.ctrlPoints[i].z, 0.0f);
+        EXPECT_TRUE(whiteAt(grabCanvas(), presses[i])) << "placement did not redraw at once";
+        sendMouse(wxEVT_LEFT_UP, presses[i].x, presses[i].y);
+    }
+    EXPECT_TRUE(frame->WxButtonTocke->IsThisEnabled());
+    EXPECT_EQ(canvas->curve.ctrlPoints[1].x, static_cast<float>(-0.5 / 288.5));
+
+    // A fourth press only tries to pick.
+    sendMouse(wxEVT_LEFT_DOWN, 400, 400, true);
+    EXPECT_EQ(canvas->curve.placedCount, 3);
+    EXPECT_FALSE(canvas->dragging);
+    EXPECT_EQ(canvas->mouseButton, 1);
+    EXPECT_EQ(canvas->pressX, 400);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(samePoint(canvas->curve.ctrlPoints[i], pointAt(presses[i])));
+}
+
+TEST_F(MouseTest, PressOnAPlacedPointDuringPlacementAddsAnother) {
+    startPlacing(2);
+    leftClick({200, 200});
+    sendMouse(wxEVT_LEFT_DOWN, 200, 200, true);
+    EXPECT_EQ(canvas->curve.placedCount, 2);
+    EXPECT_TRUE(samePoint(canvas->curve.ctrlPoints[1], canvas->curve.ctrlPoints[0]));
+    EXPECT_FALSE(canvas->dragging);
+    EXPECT_EQ(canvas->dragIndex, -1);
+    EXPECT_TRUE(frame->WxButtonTocke->IsThisEnabled());
+}
+
+TEST_F(MouseTest, PlacementNeverWritesBeyondTheArray) {
+    startPlacing(2);
+    // A state no command sequence reaches, set up behind the canvas's back.
+    canvas->curve.pointCount = MAX_POINTS + 3;
+    canvas->curve.placedCount = MAX_POINTS;
+    for (int i = 0; i < 3; ++i) canvas->curve.knots[i] = 42.0f;
+    sendMouse(wxEVT_LEFT_DOWN, 200, 200, true);
+    EXPECT_EQ(canvas->curve.placedCount, MAX_POINTS);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(canvas->curve.knots[i], 42.0f);
+}
+
+TEST_F(MouseTest, PickSquareIsOpenAtExactlyThreeHundredths) {
+    // At 600 pixels, nine pixels from the centre are exactly 0.03 in canvas coordinates.
+    resizeCanvas(600, 600);
+    startPlacing(1);
+    leftClick({300, 300});
+    ASSERT_TRUE(samePoint(canvas->curve.ctrlPoints[0], CtrlPoint{0.0f, 0.0f, 0.0f}));
+    ASSERT_EQ(normalisedX(309, 600), PICK_TOLERANCE);
+
+    const struct {
+        wxPoint pixel;
+        bool hit;
+    } presses[] = {{{300, 300}, true},  {{309, 300}, false}, {{291, 300}, false},
+                   {{300, 309}, false}, {{300, 291}, false}, {{308, 300}, true},
+                   {{292, 300}, true},  {{300, 308}, true},  {{300, 292}, true},
+                   {{308, 292}, true},  {{309, 309}, false}, {{308, 320}, false}};
+    for (const auto& p : presses) {
+        SCOPED_TRACE("press at " + std::to_string(p.pixel.x) + "," + std::to_string(p.pixel.y));
+        sendMouse(wxEVT_LEFT_DOWN, p.pixel.x, p.pixel.y, true);
+        EXPECT_EQ(canvas->dragging, p.hit);
+        EXPECT_EQ(canvas->dragIndex, p.hit ? 0 : -1);
+        EXPECT_EQ(canvas->curve.placedCount, 1);
+        sendMouse(wxEVT_LEFT_UP, p.pixel.x, p.pixel.y);
+    }
+}
+
+TEST_F(MouseTest, LowestIndexWinsAndANaNPointNeverHits) {
+    startPlacing(3);
+    leftClick({300, 300});
+    leftClick({303, 300});
+    leftClick({450, 450});
+    sendMouse(wxEVT_LEFT_DOWN, 303, 300, true);
+    EXPECT_EQ(canvas->dragIndex, 0) << "point 1 is nearer, but point 0 comes first";
+    sendMouse(wxEVT_LEFT_UP, 303, 300);
+    sendMouse(wxEVT_LEFT_DOWN, 450, 450, true);
+    EXPECT_EQ(canvas->dragIndex, 2);
+    sendMouse(wxEVT_LEFT_UP, 450, 450);
+
+    canvas->curve.ctrlPoints[0].x = std::numeric_limits<float>::quiet_NaN();
+    sendMouse(wxEVT_LEFT_DOWN, 303, 300, true);
+    EXPECT_EQ(canvas->dragIndex, 1);
+    EXPECT_TRUE(canvas->dragging);
+}
+
+TEST_F(MouseTest, DragMovesOnlyXAndYOfThePickedPoint) {
+    startPlacing(3);
+    leftClick({100, 100});
+    leftClick({288, 288});
+    leftClick({450, 450});
+    // Values the drag must keep: a z of its own, and a turned scene the point ignores.
+    canvas->curve.ctrlPoints[1].z = 0.25f;
+    canvas->rotX = 10.0f;
+    canvas->rotY = -4.0f;
+    const CtrlPoint p0 = canvas->curve.ctrlPoints[0];
+    const CtrlPoint p2 = canvas->curve.ctrlPoints[2];
+
+    sendMouse(wxEVT_LEFT_DOWN, 290, 286, true);
+    ASSERT_TRUE(canvas->dragging);
+    ASSERT_EQ(canvas->dragIndex, 1);
+    for (const wxPoint& p : {wxPoint(320, 250), wxPoint(400, 120)}) {
+        sendMouse(wxEVT_MOTION, p.x, p.y, true);
+        EXPECT_TRUE(samePoint(canvas->curve.ctrlPoints[1], pointAt(p, 0.25f)));
+    }
+    EXPECT_TRUE(samePoint(canvas->curve.ctrlPoints[0], p0));
+    EXPECT_TRUE(samePoint(canvas->curve.ctrlPoints[2], p2));
+    EXPECT_EQ(canvas->rotX, 10.0f);
+    EXPECT_EQ(canvas->rotY, -4.0f);
+    EXPECT_EQ(canvas->pressX, 290);
+    EXPECT_EQ(canvas->pressY, 286);
+
+    sendMouse(wxEVT_LEFT_UP, 400, 120);
+    EXPECT_FALSE(canvas->dragging);
+    EXPECT_EQ(canvas->dragIndex, -1);
+    EXPECT_EQ(canvas->mouseButton, 0);
+    sendMouse(wxEVT_MOTION, 200, 200, true);
+    EXPECT_TRUE(samePoint(canvas->curve.ctrlPoints[1], pointAt({400, 120}, 0.25f)));
+}
+
+TEST_F(MouseTest, PressThatMissesAfterAReleaseLeavesDraggingOffAndMotionOnlyRedraws) {
+    startPlacing(2);
+    leftClick({150, 150});
+    leftClick({400, 400});
+    sendMouse(wxEVT_LEFT_DOWN, 150, 150, true);
+    ASSERT_TRUE(canvas->dragging);
+    sendMouse(wxEVT_LEFT_UP, 150, 150);
+    sendMouse(wxEVT_LEFT_DOWN, 40, 520, true);
+    EXPECT_FALSE(canvas->dragging);
+    EXPECT_EQ(canvas->dragIndex, -1);
+    EXPECT_EQ(canvas->mouseButton, 1);
+
+    EXPECT_TRUE(redraws([&] { sendMouse(wxEVT_MOTION, 60, 500, true); }));
+    EXPECT_TRUE(samePoint(canvas->curve.ctrlPoints[0], pointAt({150, 150})));
+    EXPECT_TRUE(samePoint(canvas->curve.ctrlPoints[1], pointAt(MOVED_PIXEL)));
+}
+
+TEST_F(MouseTest, RightPressDuringALeftDragStopsTheDragUntilTheLeftRelease) {
+    for (bool ticked : {false, true}) {
+        SCOPED_TRACE(ticked ? "Rotacija ticked" : "Rotacija unticked");
+        press(frame->WxButtonClear);
+        frame->WxCheckBoxRotation->SetValue(ticked);
+        startPlacing(2);
+        leftClick({200, 200});
+        leftClick({400, 400});
+
+        sendMouse(wxEVT_LEFT_DOWN, 200, 200, true);
+        sendMouse(wxEVT_MOTION, 150, 150, true);
+        ASSERT_TRUE(samePoint(canvas->curve.ctrlPoints[0], pointAt({150, 150})));
+
+        sendMouse(wxEVT_RIGHT_DOWN, 150, 150, true, true);
+        EXPECT_EQ(canvas->mouseButton, 2);
+        EXPECT_TRUE(canvas->dragging);
+        sendMouse(wxEVT_MOTION, 180, 170, true, true);
+        EXPECT_TRUE(samePoint(canvas->curve.ctrlPoints[0], pointAt({150, 150})))
+            << "the point follows while the right button is down";
+        EXPECT_EQ(canvas->rotY, ticked ? 15.0f : 0.0f);
+        EXPECT_EQ(canvas->rotX, ticked ? 10.0f : 0.0f);
+
+        sendMouse(wxEVT_RIGHT_UP, 180, 170, true);
+        EXPECT_EQ(canvas->mouseButton, 0);
+        EXPECT_TRUE(canvas->dragging);
+        EXPECT_EQ(canvas->dragIndex, 0);
+        sendMouse(wxEVT_MOTION, 220, 230, true);
+        EXPECT_TRUE(samePoint(canvas->curve.ctrlPoints[0], pointAt({150, 150})))
+            << "the point follows again after the right release";
+
+        sendMouse(wxEVT_LEFT_UP, 220, 230);
+        EXPECT_FALSE(canvas->dragging);
+        EXPECT_EQ(canvas->dragIndex, -1);
+    }
+}
+
+TEST_F(MouseTest, RightDragRotatesOnlyWhileRotacijaIsTicked) {
+    const struct {
+        bool ticked;
+        float rotX, rotY;
+        wxPoint anchor;
+    } cases[] = {{true, -2.0f, 5.0f, {110, 96}}, {false, 0.0f, 0.0f, {100, 100}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ticked ? "ticked" : "unticked");
+        press(frame->WxButtonClear);
+        frame->WxCheckBoxRotation->SetValue(c.ticked);
+        startPlacing(1);
+        leftClick({288, 288});
+        sendMouse(wxEVT_RIGHT_DOWN, 100, 100, false, true);
+        EXPECT_EQ(canvas->mouseButton, 2);
+        EXPECT_TRUE(redraws([&] { sendMouse(wxEVT_MOTION, 110, 96, false, true); }));
+        EXPECT_EQ(canvas->rotX, c.rotX);
+        EXPECT_EQ(canvas->rotY, c.rotY);
+        EXPECT_EQ(wxPoint(canvas->pressX, canvas->pressY), c.anchor);
+        EXPECT_EQ(wxPoint(canvas->mouseX, canvas->mouseY), wxPoint(110, 96));
+        sendMouse(wxEVT_RIGHT_UP, 110, 96);
+        EXPECT_EQ(canvas->mouseButton, 0);
+        EXPECT_FALSE(frame->WxCheckBoxRotation->IsShown());
+    }
+}
+
+TEST_F(MouseTest, MiddleDragOnlyRedraws) {
+    frame->WxCheckBoxRotation->SetValue(true);
+    startPlacing(2);
+    leftClick({150, 150});
+    leftClick({400, 400});
+    // Once after a release, once after a left press that picked nothing.
+    for (bool pressedFirst : {false, true}) {
+        SCOPED_TRACE(pressedFirst ? "after a missed left press" : "after a release");
+        if (pressedFirst) sendMouse(wxEVT_LEFT_DOWN, 40, 520, true);
+        const int button = canvas->mouseButton;
+        const wxPoint movedTo = pressedFirst ? wxPoint(520, 80) : MOVED_PIXEL;
+        EXPECT_TRUE(
+            redraws([&] { sendMouse(wxEVT_MOTION, 250, 260, false, false, true); }, movedTo));
+        EXPECT_TRUE(samePoint(canvas->curve.ctrlPoints[0], pointAt({150, 150})));
+        EXPECT_TRUE(samePoint(canvas->curve.ctrlPoints[1], pointAt(movedTo)));
+        EXPECT_EQ(canvas->rotX, 0.0f);
+        EXPECT_EQ(canvas->rotY, 0.0f);
+        EXPECT_EQ(canvas->mouseButton, button);
+        EXPECT_FALSE(canvas->dragging);
+        EXPECT_EQ(wxPoint(canvas->mouseX, canvas->mouseY), wxPoint(250, 260));
+    }
+}
+
+TEST_F(MouseTest, MotionWithoutAButtonOnlyUpdatesThePositionAndTheReadout) {
+    frame->WxCheckBoxRotation->SetValue(true);
+    startPlacing(2);
+    leftClick({150, 150});
+    leftClick({400, 400});
+    // Left pressed on a point and right pressed for a rotation, their releases lost outside.
+    for (wxEventType pressType : {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN}) {
+        sendMouse(pressType, 150, 150, pressType == wxEVT_LEFT_DOWN, pressType == wxEVT_RIGHT_DOWN);
+        const int button = canvas->mouseButton;
+        const bool dragging = canvas->dragging;
+        EXPECT_FALSE(redraws([&] { sendMouse(wxEVT_MOTION, 0, 0); }));
+        EXPECT_EQ(wxPoint(canvas->mouseX, canvas->mouseY), wxPoint(0, 0));
+        EXPECT_EQ(frame->testLabel->GetLabel(), "X = -1.000000 : Y = 1.000000");
+        EXPECT_TRUE(samePoint(canvas->curve.ctrlPoints[0], pointAt({150, 150})));
+        EXPECT_EQ(canvas->rotX, 0.0f);
+        EXPECT_EQ(canvas->rotY, 0.0f);
+        EXPECT_EQ(wxPoint(canvas->pressX, canvas->pressY), wxPoint(150, 150));
+        EXPECT_EQ(canvas->mouseButton, button);
+        EXPECT_EQ(canvas->dragging, dragging);
+    }
+    // With a button held, the same motion redraws.
+    sendMouse(wxEVT_RIGHT_UP, 150, 150);
+    EXPECT_TRUE(redraws([&] { sendMouse(wxEVT_MOTION, 0, 0, false, false, true); }));
+}
+
+TEST_F(MouseTest, ReadoutShowsTheNormalisedPointerOnEveryMotion) {
+    startPlacing(1);
+    const struct {
+        int size;
+        wxPoint pixel;
+        bool left;
+        const char* text;
+    } cases[] = {
+        {577, {288, 288}, false, "X = -0.001733 : Y = 0.001733"},
+        {577, {0, 0}, false, "X = -1.000000 : Y = 1.000000"},
+        {577, {576, 576}, false, "X = 0.996534 : Y = -0.996534"},
+        {577, {100, 100}, true, "X = -0.653380 : Y = 0.653380"},
+        {576, {288, 288}, false, "X = 0.000000 : Y = 0.000000"},
+        {576, {288, 0}, true, "X = 0.000000 : Y = 1.000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        resizeCanvas(c.size, c.size);
+        sendMouse(wxEVT_MOTION, c.pixel.x, c.pixel.y, c.left);
+        EXPECT_EQ(frame->testLabel->GetLabel(), c.text);
+    }
+}
+
+TEST_F(MouseTest, ReadoutKeepsTheDecimalPointUnderACommaLocale) {
+    const CommaLocale& comma = commaLocale();
+    if (comma.name.empty()) {
+        GTEST_SKIP() << "localedef could not build a locale with a decimal comma: "
+                     << comma.problem;
+    }
+    ScopedLocale scoped(comma.name);
+    ASSERT_TRUE(scoped.active()) << "setlocale refused " << comma.name;
+    // Proof that the locale bites: the toolkit's own formatting now writes a comma.
+    ASSERT_EQ(wxString::Format("%f", -1.0), "-1,000000");
+
+    startPlacing(1);
+    sendMouse(wxEVT_MOTION, 0, 0);
+    EXPECT_EQ(frame->testLabel->GetLabel(), "X = -1.000000 : Y = 1.000000");
+    sendMouse(wxEVT_MOTION, 288, 288, true);
+    EXPECT_EQ(frame->testLabel->GetLabel(), "X = -0.001733 : Y = 0.001733");
+    EXPECT_EQ(frame->testLabel->GetLabel().Find(','), wxNOT_FOUND);
+
+    // Placement reads the same numbers as in the C locale.
+    sendMouse(wxEVT_LEFT_DOWN, 288, 288, true);
+    EXPECT_EQ(canvas->curve.ctrlPoints[0].x, static_cast<float>(-0.5 / 288.5));
+}
