@@ -234,8 +234,14 @@ void MyGLCanvas::OnMouseMove(wxMouseEvent& event) {
     mouseY = event.GetY();
     if (coordLabel != nullptr && !empty) {
         char text[64];
-        formatCoordinates(text, sizeof text, normalisedX(mouseX, size.x),
-                          normalisedY(mouseY, size.y));
-        coordLabel->SetLabel(wxString::FromAscii(text));
+        const std::size_t length = formatCoordinates(text, sizeof text, normalisedX(mouseX, size.x),
+                                                     normalisedY(mouseY, size.y));
+        // The text is rebuilt in the same string every time, so that a motion allocates nothing
+        // of the program's own; the text is ASCII, so each char widens as it is.
+        static wxString readout;
+        wchar_t wide[sizeof text];
+        for (std::size_t i = 0; i < length; ++i) wide[i] = static_cast<unsigned char>(text[i]);
+        readout.assign(wide, length);
+        coordLabel->SetLabel(readout);
     }
 }
