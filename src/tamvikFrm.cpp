@@ -102,10 +102,6 @@ void tamvikFrm::CreateGUIControls() {
     WxSpinCtrlDegree = settle(new CompactSpinCtrl(p, 1012, "2", wxPoint(21, 201), wxSize(83, 24),
                                                   wxSP_ARROW_KEYS, 2, 100, 2, "wxSpinCtrl"),
                               DISABLED, font);
-    // Where a theme still needs more room, take its minimum rather than a broken layout.
-    wxSize spinSize = WxSpinCtrlDegree->GetSize();
-    spinSize.IncTo(WxSpinCtrlDegree->GetBestSize());
-    WxSpinCtrlDegree->SetSize(spinSize);
     WxStaticText3 = settle(new wxStaticText(p, 1013, "Stupanj krivulje:", wxPoint(25, 174),
                                             wxDefaultSize, 0, "WxStaticText3"),
                            DISABLED, font);
