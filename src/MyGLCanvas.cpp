@@ -39,9 +39,9 @@ MyGLCanvas::MyGLCanvas(wxWindow* parent, wxPanel* controlPanel, int id, const wx
       dragIndex(-1),
       glContext(new wxGLContext(this)) {
     MakeCurrent();
-    coordLabel = wxDynamicCast(FindControl("testLabel"), wxStaticText);
-    rotationCheck = wxDynamicCast(FindControl("WxCheckBoxRotation"), wxCheckBox);
-    pointsButton = wxDynamicCast(FindControl("WxButtonTocke"), wxButton);
+    coordLabel = dynamic_cast<wxStaticText*>(FindControl("testLabel"));
+    rotationCheck = dynamic_cast<wxCheckBox*>(FindControl("WxCheckBoxRotation"));
+    pointsButton = dynamic_cast<wxButton*>(FindControl("WxButtonTocke"));
 }
 
 MyGLCanvas::~MyGLCanvas() = default;

@@ -15,8 +15,8 @@ using Getter = wxWindow* (*)(const tamvikFrm&);
 
 // Text a window shows: a text box its value, a spin control its text, anything else its label.
 wxString shownText(wxWindow* window) {
-    if (auto* spin = wxDynamicCast(window, wxSpinCtrl)) return spin->GetTextValue();
-    if (auto* text = wxDynamicCast(window, wxTextCtrl)) return text->GetValue();
+    if (auto* spin = dynamic_cast<wxSpinCtrl*>(window)) return spin->GetTextValue();
+    if (auto* text = dynamic_cast<wxTextCtrl*>(window)) return text->GetValue();
     return window->GetLabel();
 }
 
