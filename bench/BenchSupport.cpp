@@ -23,15 +23,9 @@ void setUniformKnots(BSplineCurve& curve) {
 
 }  // namespace
 
-void setBenchFrame(tamvikFrm* f) {
-    frame = f;
-}
-tamvikFrm* benchFrame() {
-    return frame;
-}
-MyGLCanvas* benchCanvas() {
-    return frame != nullptr ? frame->glCanvas : nullptr;
-}
+void setBenchFrame(tamvikFrm* f) { frame = f; }
+tamvikFrm* benchFrame() { return frame; }
+MyGLCanvas* benchCanvas() { return frame != nullptr ? frame->glCanvas : nullptr; }
 
 void pumpEvents(int ms) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);

@@ -83,9 +83,7 @@ void barePaint(const BareGL& gl, const BSplineCurve& curve, const float* clear, 
 }
 
 // Input count of the refinement step that produces n (5 points is the first step's input).
-int refinedFrom(int n) {
-    return n == 5 ? 5 : (n + 2) / 2;
-}
+int refinedFrom(int n) { return n == 5 ? 5 : (n + 2) / 2; }
 
 void applyArgs(benchmark::internal::Benchmark* b) {
     for (int n : BENCH_SIZES) b->Arg(n);

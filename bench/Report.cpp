@@ -32,13 +32,9 @@ double median(const std::string& name) {
     return it == m.end() ? 0.0 : it->second;
 }
 
-std::string arg(const char* bench, int n) {
-    return std::string(bench) + "/" + std::to_string(n);
-}
+std::string arg(const char* bench, int n) { return std::string(bench) + "/" + std::to_string(n); }
 
-const char* verdict(bool met) {
-    return met ? "met" : "NOT MET";
-}
+const char* verdict(bool met) { return met ? "met" : "NOT MET"; }
 
 double median(std::vector<double> values) {
     if (values.empty()) return 0.0;

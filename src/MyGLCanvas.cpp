@@ -69,7 +69,8 @@ void MyGLCanvas::SetViewport() {
     // positions stay in client coordinates.
     const wxSize client = GetClientSize();
     const double scale = GetContentScaleFactor();
-    glViewport(0, 0, static_cast<GLsizei>(client.x * scale), static_cast<GLsizei>(client.y * scale));
+    glViewport(0, 0, static_cast<GLsizei>(client.x * scale),
+               static_cast<GLsizei>(client.y * scale));
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);

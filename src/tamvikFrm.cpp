@@ -59,8 +59,8 @@ tamvikFrm::tamvikFrm(wxWindow* parent, int id, const wxString& title, const wxPo
                      const wxSize& size, long style)
     : wxFrame(parent, id, title, pos, size, style, "frame") {
     CreateGUIControls();
-    glCanvas = new MyGLCanvas(WxPanelCanvas, WxPanelControls, 1002, wxPoint(0, 0),
-                              wxSize(577, 577), 0, "GLCanvas", nullptr, wxNullPalette);
+    glCanvas = new MyGLCanvas(WxPanelCanvas, WxPanelControls, 1002, wxPoint(0, 0), wxSize(577, 577),
+                              0, "GLCanvas", nullptr, wxNullPalette);
 }
 
 // The About box is not a child window, so the frame releases it itself.
@@ -73,11 +73,11 @@ void tamvikFrm::CreateGUIControls() {
     const wxFont font(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, face);
     const long panelStyle = wxTAB_TRAVERSAL | wxNO_BORDER;
 
-    WxPanelControls = settle(
-        new wxPanel(this, 1001, wxPoint(0, 0), wxSize(850, 648), panelStyle), NONE, font);
+    WxPanelControls =
+        settle(new wxPanel(this, 1001, wxPoint(0, 0), wxSize(850, 648), panelStyle), NONE, font);
 
-    WxPanelCanvas = new wxPanel(WxPanelControls, 1002, wxPoint(218, 39), wxSize(577, 577),
-                                panelStyle);
+    WxPanelCanvas =
+        new wxPanel(WxPanelControls, 1002, wxPoint(218, 39), wxSize(577, 577), panelStyle);
     WxPanelCanvas->Enable(false);
     WxPanelCanvas->SetForegroundColour(*wxLIGHT_GREY);
     WxPanelCanvas->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_SCROLLBAR));
@@ -96,9 +96,9 @@ void tamvikFrm::CreateGUIControls() {
     WxStaticText2 = settle(new wxStaticText(p, 1007, "Odredite tocke misem!", wxPoint(24, 138),
                                             wxDefaultSize, 0, "WxStaticText2"),
                            DISABLED, font);
-    testLabel = settle(
-        new wxStaticText(p, 1008, "0", wxPoint(27, 573), wxDefaultSize, 0, "testLabel"), NONE,
-        font);
+    testLabel =
+        settle(new wxStaticText(p, 1008, "0", wxPoint(27, 573), wxDefaultSize, 0, "testLabel"),
+               NONE, font);
     WxSpinCtrlDegree = settle(new CompactSpinCtrl(p, 1012, "2", wxPoint(21, 201), wxSize(83, 24),
                                                   wxSP_ARROW_KEYS, 2, 100, 2, "wxSpinCtrl"),
                               DISABLED, font);
@@ -108,12 +108,12 @@ void tamvikFrm::CreateGUIControls() {
     WxButtonTocke = settle(new wxButton(p, 1014, "OK", wxPoint(157, 135), wxSize(36, 25), 0,
                                         wxDefaultValidator, "WxButtonTocke"),
                            DISABLED, font);
-    WxStaticText4 = settle(new wxStaticText(p, 1015, "Koordinate:", wxPoint(23, 540),
-                                            wxDefaultSize, 0, "WxStaticText4"),
+    WxStaticText4 = settle(new wxStaticText(p, 1015, "Koordinate:", wxPoint(23, 540), wxDefaultSize,
+                                            0, "WxStaticText4"),
                            NONE, font);
     WxCheckBoxRotation =
-        settle(new wxCheckBox(p, 1017, "Rotacija", wxPoint(22, 475), wxSize(66, 18),
-                              wxALIGN_RIGHT, wxDefaultValidator, "WxCheckBoxRotation"),
+        settle(new wxCheckBox(p, 1017, "Rotacija", wxPoint(22, 475), wxSize(66, 18), wxALIGN_RIGHT,
+                              wxDefaultValidator, "WxCheckBoxRotation"),
                HIDDEN, font);
     WxButtonClear = settle(new wxButton(p, 1018, "Obrisi", wxPoint(21, 436), wxSize(75, 24), 0,
                                         wxDefaultValidator, "WxButtonClear"),
@@ -134,12 +134,11 @@ void tamvikFrm::CreateGUIControls() {
     WxEditKnots = settle(new wxTextCtrl(p, 1027, "", wxPoint(9, 292), wxSize(173, 22), 0,
                                         wxDefaultValidator, "WxEditKnots"),
                          HIDDEN_DISABLED, font);
-    tmpLabel = settle(new wxStaticText(p, 1028, "tmpLabel", wxPoint(23, 609), wxDefaultSize, 0,
-                                       "tmpLabel"),
-                      HIDDEN, font);
-    WxButtonUnifRef = settle(new wxButton(p, 1029, "Unif. Ref.", wxPoint(15, 326),
-                                          wxSize(75, 25), 0, wxDefaultValidator,
-                                          "WxButtonUnifRef"),
+    tmpLabel = settle(
+        new wxStaticText(p, 1028, "tmpLabel", wxPoint(23, 609), wxDefaultSize, 0, "tmpLabel"),
+        HIDDEN, font);
+    WxButtonUnifRef = settle(new wxButton(p, 1029, "Unif. Ref.", wxPoint(15, 326), wxSize(75, 25),
+                                          0, wxDefaultValidator, "WxButtonUnifRef"),
                              DISABLED, font);
 
     WxMenuBar = new wxMenuBar();

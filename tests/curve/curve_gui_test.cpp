@@ -76,18 +76,12 @@ const Stage REFINEMENT_EXHAUSTED = {
     "Refinement exhausted", false, false, false, true, false, true, false, false, false};
 
 // Any trace of the curve's colour, blended over anything: for "no curve".
-bool anyRed(int r, int g, int b) {
-    return r > 60 && r > g + 40 && r > b + 40;
-}
+bool anyRed(int r, int g, int b) { return r > 60 && r > g + 40 && r > b + 40; }
 // The curve where it is drawn over the points or the background. Once the polygon is fine,
 // its points lie under the curve as a white band and the smoothed curve over them turns pink.
-bool curveRed(int r, int g, int b) {
-    return r >= 200 && r >= g + 40 && r >= b + 40;
-}
+bool curveRed(int r, int g, int b) { return r >= 200 && r >= g + 40 && r >= b + 40; }
 // The one-pixel polygon, also where smoothing splits it over two rows.
-bool polygonGreen(int r, int g, int b) {
-    return g >= 100 && g >= r + 60 && g >= b + 40;
-}
+bool polygonGreen(int r, int g, int b) { return g >= 100 && g >= r + 60 && g >= b + 40; }
 
 double distanceToSegment(double px, double py, const Vec2& a, const Vec2& b) {
     const double dx = b.x - a.x;

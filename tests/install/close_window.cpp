@@ -96,9 +96,7 @@ bool acceptsDelete(Display* dpy, const Atoms& atoms, Window w) {
 }
 
 // Windows of a client that dies between two requests raise BadWindow; the next poll handles it.
-int ignoreErrors(Display*, XErrorEvent*) {
-    return 0;
-}
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 

@@ -165,13 +165,9 @@ void WorkflowModel::leftUp() {
     dragIndex = -1;
 }
 
-void WorkflowModel::rightDown(int, int) {
-    mouseButton = 2;
-}
+void WorkflowModel::rightDown(int, int) { mouseButton = 2; }
 
-void WorkflowModel::rightUp() {
-    mouseButton = 0;
-}
+void WorkflowModel::rightUp() { mouseButton = 0; }
 
 void WorkflowModel::motion(int px, int py, int w, int h, bool held) {
     // The rotation box stays hidden and unticked, so a right drag never rotates. A stale drag

@@ -102,9 +102,7 @@ std::uint32_t bitsOf(float f) {
     return u;
 }
 
-bool sameFloat(float a, float b) {
-    return bitsOf(a) == bitsOf(b);
-}
+bool sameFloat(float a, float b) { return bitsOf(a) == bitsOf(b); }
 
 class RandomSession : public GuiTest, public ::testing::WithParamInterface<std::uint64_t> {
 protected:

@@ -26,9 +26,7 @@ const ClearCase CASES[] = {
 
 constexpr int PROBED = 12;  // entries checked in each array, beyond every case's bounds
 
-CtrlPoint marker(int i) {
-    return {0.05f * (i + 1), -0.05f * (i + 1), 0.01f * (i + 1)};
-}
+CtrlPoint marker(int i) { return {0.05f * (i + 1), -0.05f * (i + 1), 0.01f * (i + 1)}; }
 
 }  // namespace
 

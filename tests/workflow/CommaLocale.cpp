@@ -89,6 +89,4 @@ ScopedLocale::ScopedLocale(const std::string& name) {
     active_ = !name.empty() && setlocale(LC_ALL, name.c_str()) != nullptr;
 }
 
-ScopedLocale::~ScopedLocale() {
-    setlocale(LC_ALL, previous_.c_str());
-}
+ScopedLocale::~ScopedLocale() { setlocale(LC_ALL, previous_.c_str()); }

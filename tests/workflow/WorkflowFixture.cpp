@@ -26,9 +26,7 @@ const char* stageName(Stage stage) {
     return "?";
 }
 
-void PrintTo(Stage stage, std::ostream* out) {
-    *out << stageName(stage);
-}
+void PrintTo(Stage stage, std::ostream* out) { *out << stageName(stage); }
 
 Switched expectedControls(Stage stage) {
     // Columns as in SWITCHED_NAMES; count entry assumes the box holds text.

@@ -113,12 +113,8 @@ struct PickCase {
     bool hit;
 };
 
-double below(double v) {
-    return std::nextafter(v, -1e9);
-}
-double above(double v) {
-    return std::nextafter(v, 1e9);
-}
+double below(double v) { return std::nextafter(v, -1e9); }
+double above(double v) { return std::nextafter(v, 1e9); }
 
 std::vector<PickCase> pickCases() {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -216,17 +212,11 @@ void expectFormatTable() {
 
 }  // namespace
 
-TEST(CountReading, FollowsAtoiRulesAndSaturatesInsteadOfOverflowing) {
-    expectCountTable();
-}
+TEST(CountReading, FollowsAtoiRulesAndSaturatesInsteadOfOverflowing) { expectCountTable(); }
 
-TEST(PixelMapping, HalvesTheSizeInFloatingPoint) {
-    expectMappingTable();
-}
+TEST(PixelMapping, HalvesTheSizeInFloatingPoint) { expectMappingTable(); }
 
-TEST(PickSquare, IsOpenAndNaNNeverHits) {
-    expectPickTable();
-}
+TEST(PickSquare, IsOpenAndNaNNeverHits) { expectPickTable(); }
 
 TEST(CoordinateReadout, PrintsSixDecimalsWithAPoint) {
     expectFormatTable();
@@ -258,18 +248,10 @@ protected:
     std::unique_ptr<ScopedLocale> scoped;
 };
 
-TEST_F(UnderCommaLocale, CountReadingIsUnchanged) {
-    expectCountTable();
-}
+TEST_F(UnderCommaLocale, CountReadingIsUnchanged) { expectCountTable(); }
 
-TEST_F(UnderCommaLocale, PixelMappingIsUnchanged) {
-    expectMappingTable();
-}
+TEST_F(UnderCommaLocale, PixelMappingIsUnchanged) { expectMappingTable(); }
 
-TEST_F(UnderCommaLocale, PickSquareIsUnchanged) {
-    expectPickTable();
-}
+TEST_F(UnderCommaLocale, PickSquareIsUnchanged) { expectPickTable(); }
 
-TEST_F(UnderCommaLocale, CoordinateReadoutKeepsThePoint) {
-    expectFormatTable();
-}
+TEST_F(UnderCommaLocale, CoordinateReadoutKeepsThePoint) { expectFormatTable(); }
