@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix, checks the desktop entry, then starts the installed program
 # on the display and closes its window as a window manager would; the program must exit with 0.
-# Usage: installed_program.sh CMAKE BUILD_DIR CLOSE_WINDOW_HELPER DESKTOP_FILE_VALIDATE
+# Usage: installed_program.sh CMAKE BUILD_DIR RUN_AND_CLOSE DESKTOP_FILE_VALIDATE
 set -euo pipefail
-cmake=$1 build=$2 close_window=$3 validate=$4
+cmake=$1 build=$2 run_and_close=$3 validate=$4
 title="Uniform B-spline refinement"
 
 fail() {
@@ -12,12 +12,7 @@ fail() {
 }
 
 prefix=$(mktemp -d)
-app_pid=
-cleanup() {
-  if [[ -n "$app_pid" ]] && kill -0 "$app_pid" 2>/dev/null; then kill -KILL "$app_pid"; fi
-  rm -rf "$prefix"
-}
-trap cleanup EXIT
+trap 'rm -rf "$prefix"' EXIT
 
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 program="$prefix/bin/bspline-refine"
@@ -41,17 +36,5 @@ done
 
 # Started from a neutral folder, so nothing of the build tree can stand in for the install.
 cd "$prefix"
-"$program" &
-app_pid=$!
-"$close_window" "$app_pid" "$title" 60 || fail "the window did not appear or refused to close"
-
-for _ in $(seq 1 200); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the program still runs 20 s after its window was closed"
-status=0
-wait "$app_pid" || status=$?
-app_pid=
-[[ $status -eq 0 ]] || fail "the program exited with status $status after closing"
+"$run_and_close" "$program" || fail "the installed program did not show its window and exit cleanly on close"
 echo "installed program showed \"$title\" and exited cleanly"
