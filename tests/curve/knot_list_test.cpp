@@ -2,20 +2,17 @@
 // whatever locale the process runs under.
 
 #include <gtest/gtest.h>
-#include <locale.h>
-#include <stdlib.h>
 
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <limits>
-#include <locale>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "BSplineCurve.h"
+#include "CommaLocale.h"
 
 namespace {
 
@@ -114,44 +111,19 @@ TEST(KnotList, ListLongerThanTheKnotArray) {
     for (std::size_t i = MAX_KNOTS; i < knots.size(); ++i) EXPECT_EQ(knots[i], GUARD);
 }
 
-// The same table under a locale whose decimal separator is a comma, built for the test from
-// the system's locale sources into a temporary folder.
+// The same table under a locale whose decimal separator is a comma.
 class KnotListDecimalComma : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "knot-locale-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) return;
-        folder = pattern;
-        const std::string command =
-            "localedef -i de_DE -f UTF-8 '" + folder + "/de_DE.UTF-8' >/dev/null 2>&1";
-        // localedef exits with 1 on mere warnings; the compiled locale is what counts.
-        const int status = std::system(command.c_str());
-        (void)status;
-        setenv("LOCPATH", folder.c_str(), 1);
-    }
-
-    static void TearDownTestSuite() {
-        unsetenv("LOCPATH");
-        if (!folder.empty()) std::filesystem::remove_all(folder);
-    }
-
     void SetUp() override {
-        ASSERT_FALSE(folder.empty()) << "no temporary folder";
-        ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
-            << "localedef could not build de_DE.UTF-8 (are the locale sources installed?)";
-        std::locale::global(std::locale("de_DE.UTF-8"));
+        const CommaLocale& comma = commaLocale();
+        ASSERT_FALSE(comma.name.empty()) << "no locale with a decimal comma: " << comma.problem;
+        scoped = std::make_unique<ScopedLocale>(comma.name);
+        ASSERT_TRUE(scoped->active()) << "setlocale refused " << comma.name;
     }
+    void TearDown() override { scoped.reset(); }
 
-    void TearDown() override {
-        std::setlocale(LC_ALL, "C");
-        std::locale::global(std::locale::classic());
-    }
-
-    static std::string folder;
+    std::unique_ptr<ScopedLocale> scoped;
 };
-
-std::string KnotListDecimalComma::folder;
 
 TEST_F(KnotListDecimalComma, ReadsTheSameAsInTheCLocale) {
     // The locale is really in force: the C library's own reader now wants a comma.
