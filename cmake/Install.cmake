@@ -2,8 +2,46 @@
 include(GNUInstallDirs)
 
 install(TARGETS bspline-refine RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripping install (the package's) also drops the compiler's .comment notes, as Debian's own
+# packaging tools do; a plain `cmake --install` leaves the program as built.
+string(CONFIGURE [[
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND "@CMAKE_OBJCOPY@" --remove-section=.comment
+                            "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/@CMAKE_INSTALL_BINDIR@/bspline-refine"
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+]] BSPLINE_DROP_COMMENT @ONLY)
+install(CODE "${BSPLINE_DROP_COMMENT}")
 install(FILES ${PROJECT_SOURCE_DIR}/data/bspline-refine.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/data/org.example.bspline_refine.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The manual page and the Debian changelog are installed compressed the way Debian wants them:
+# gzip at its best, without the name and time stamp, so that equal input gives equal bytes.
+set(BSPLINE_COMPRESSED)
+foreach(source data/bspline-refine.1 data/changelog)
+  get_filename_component(name ${source} NAME)
+  set(output ${PROJECT_BINARY_DIR}/data/${name}.gz)
+  add_custom_command(OUTPUT ${output}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/data
+                     COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/${source} > ${output}
+                     DEPENDS ${PROJECT_SOURCE_DIR}/${source} VERBATIM)
+  list(APPEND BSPLINE_COMPRESSED ${output})
+endforeach()
+add_custom_target(compressed_docs ALL DEPENDS ${BSPLINE_COMPRESSED})
+install(FILES ${PROJECT_BINARY_DIR}/data/bspline-refine.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/data/copyright ${PROJECT_BINARY_DIR}/data/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Lintian's notes that do not apply here, each with its reason.
+install(FILES ${PROJECT_SOURCE_DIR}/data/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME bspline-refine)
+
+# The changelog's newest entry names the version being packaged.
+file(STRINGS ${PROJECT_SOURCE_DIR}/data/changelog BSPLINE_CHANGELOG_TOP LIMIT_COUNT 1)
+if(NOT BSPLINE_CHANGELOG_TOP MATCHES "^bspline-refine \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "data/changelog starts with '${BSPLINE_CHANGELOG_TOP}', not version ${PROJECT_VERSION}")
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME bspline-refine)
