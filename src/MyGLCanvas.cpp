@@ -2,9 +2,56 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+
+#include <cstdio>
 
 // A dark slate blue: white points, the green polygon and the red curve all stand out on it.
 static const float CLEAR_COLOUR[3] = {0.08f, 0.09f, 0.16f};
+
+namespace {
+
+// The first X error raised while the GL context is tried, 0 for none.
+int contextError = 0;
+
+int noteContextError(Display*, XErrorEvent* event) {
+    if (contextError == 0) contextError = event->error_code;
+    return 0;
+}
+
+void reportNoOpenGL(const char* cause) {
+    std::fprintf(stderr, "bspline-refine: no usable OpenGL (%s); the canvas cannot draw\n", cause);
+}
+
+bool displayHasGLX() {
+    Display* display = wxGetX11Display();
+    int errorBase = 0;
+    int eventBase = 0;
+    return display != nullptr && glXQueryExtension(display, &errorBase, &eventBase);
+}
+
+// Without GLX the toolkit asserts where it asks for the GLX version and for a visual, and would
+// open its assert dialog: with no GLX its asserts are off while the base canvas is made, and the
+// canvas's constructor restores them.
+wxAssertHandler_t suspendedAssertHandler = nullptr;
+bool assertsSuspended = false;
+
+wxWindow* suspendAssertsWithoutGLX(wxWindow* parent) {
+    if (!displayHasGLX()) {
+        suspendedAssertHandler = wxSetAssertHandler(nullptr);
+        assertsSuspended = true;
+    }
+    return parent;
+}
+
+void restoreAsserts() {
+    if (!assertsSuspended) return;
+    wxSetAssertHandler(suspendedAssertHandler);
+    assertsSuspended = false;
+}
+
+}  // namespace
 
 wxBEGIN_EVENT_TABLE(MyGLCanvas, wxGLCanvas)
     EVT_SIZE(MyGLCanvas::OnSize)
@@ -21,7 +68,8 @@ wxEND_EVENT_TABLE()
 MyGLCanvas::MyGLCanvas(wxWindow* parent, wxPanel* controlPanel, int id, const wxPoint& pos,
                        const wxSize& size, long style, const wxString& name, int* /*attribList*/,
                        const wxPalette& /*palette*/)
-    : wxGLCanvas(parent, id, nullptr, pos, size, style, name, wxNullPalette),
+    : wxGLCanvas(suspendAssertsWithoutGLX(parent), id, nullptr, pos, size, style, name,
+                 wxNullPalette),
       drawCurve(false),
       rotX(0),
       rotY(0),
@@ -37,7 +85,8 @@ MyGLCanvas::MyGLCanvas(wxWindow* parent, wxPanel* controlPanel, int id, const wx
       pointsButton(nullptr),
       dragging(false),
       dragIndex(-1),
-      glContext(new wxGLContext(this)) {
+      glContext(CreateContext()) {
+    restoreAsserts();
     MakeCurrent();
     coordLabel = dynamic_cast<wxStaticText*>(FindControl("testLabel"));
     rotationCheck = dynamic_cast<wxCheckBox*>(FindControl("WxCheckBoxRotation"));
@@ -45,6 +94,54 @@ MyGLCanvas::MyGLCanvas(wxWindow* parent, wxPanel* controlPanel, int id, const wx
 }
 
 MyGLCanvas::~MyGLCanvas() = default;
+
+// A server without GLX, or one that refuses the context (indirect GLX, as over ssh -X, is off by
+// default in Xorg), must not end the program: GDK's X error handler exits on the refusal, and the
+// toolkit asserts on a context it could not make. A context is tried first under an error handler
+// of our own; only when that works does the toolkit make the canvas's.
+std::unique_ptr<wxGLContext> MyGLCanvas::CreateContext() {
+    if (!displayHasGLX()) {
+        reportNoOpenGL("the X display has no GLX extension");
+        return nullptr;
+    }
+    Display* display = wxGetX11Display();
+    XVisualInfo* visual = static_cast<XVisualInfo*>(GetXVisualInfo());
+    if (visual == nullptr) {
+        reportNoOpenGL("the X display offers no GL visual for the canvas");
+        return nullptr;
+    }
+    XSync(display, False);
+    contextError = 0;
+    XErrorHandler previous = XSetErrorHandler(noteContextError);
+    GLXContext trial = glXCreateContext(display, visual, nullptr, True);
+    XSync(display, False);
+    std::unique_ptr<wxGLContext> context;
+    if (trial != nullptr) {
+        glXDestroyContext(display, trial);
+        XSync(display, False);
+    }
+    if (trial != nullptr && contextError == 0) {
+        context.reset(new wxGLContext(this));
+        XSync(display, False);
+        if (contextError != 0 || !context->IsOK()) {
+            // What destroying a refused context raises is caught as well.
+            context.reset();
+            XSync(display, False);
+        }
+    }
+    const int error = contextError;
+    XSetErrorHandler(previous);
+    if (error != 0) {
+        char text[128] = "";
+        XGetErrorText(display, error, text, sizeof text);
+        char cause[192];
+        std::snprintf(cause, sizeof cause, "the X display refused a GL context: %s", text);
+        reportNoOpenGL(cause);
+    } else if (!context) {
+        reportNoOpenGL("no GL context could be made for the canvas");
+    }
+    return context;
+}
 
 wxWindow* MyGLCanvas::FindControl(const wxString& name) const {
     if (controlPanel == nullptr) return nullptr;
@@ -98,8 +195,10 @@ void MyGLCanvas::Paint(wxDC& /*dc*/) {
     glRotatef(rotY, 0.0f, 1.0f, 0.0f);
 
     const int placed = std::min(curve.placedCount, MAX_POINTS);
+    // Sizes are in the drawable's pixels, which are finer than the client's by the scale factor.
+    const float scale = static_cast<float>(GetContentScaleFactor());
 
-    glPointSize(10.0f);
+    glPointSize(10.0f * scale);
     glEnable(GL_POINT_SMOOTH);
     glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
     glEnable(GL_BLEND);
@@ -112,7 +211,7 @@ void MyGLCanvas::Paint(wxDC& /*dc*/) {
     glEnd();
 
     if (drawCurve && curve.pointCount != 0 && curve.placedCount == curve.pointCount) {
-        glLineWidth(1.0f);
+        glLineWidth(1.0f * scale);
         glEnable(GL_LINE_SMOOTH);
         glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
         glEnable(GL_BLEND);
@@ -125,7 +224,7 @@ void MyGLCanvas::Paint(wxDC& /*dc*/) {
         glEnd();
 
         glColor3f(1.0f, 0.0f, 0.0f);
-        glLineWidth(3.0f);
+        glLineWidth(3.0f * scale);
         // GLU crashes or reads out of bounds on a knot that is not finite, so such a vector
         // is treated like any other the renderer rejects: no curve.
         const bool knotsUsable = curve.knotCount >= 0 && curve.knotCount <= MAX_KNOTS &&

@@ -52,6 +52,8 @@ private:
     // Makes the context current; the first success also sets up viewport and projection, since
     // the context cannot be made current before the canvas is on screen.
     bool MakeCurrent();
+    // The canvas's GL context, or none (with one line on stderr) when the display cannot give one.
+    std::unique_ptr<wxGLContext> CreateContext();
     void SetViewport();
     wxWindow* FindControl(const wxString& name) const;
 
