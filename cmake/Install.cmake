@@ -59,6 +59,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The packaging tool reads the libraries the binary links against; no versions are kept by hand.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The fixed layout is measured for a face of Arial's metrics; the editor picks Liberation Sans when the
+# face it asks for is missing, and falls back to the default sans, too wide for some labels, without it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation2)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The build keeps debug information; the package ships the stripped program.

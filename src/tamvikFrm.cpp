@@ -68,8 +68,16 @@ tamvikFrm::~tamvikFrm() { delete WxMessageDialogAbout; }
 
 void tamvikFrm::CreateGUIControls() {
     // GTK keeps only the face of a font and reads its family back from the face's name, so a
-    // missing face would leave the Swiss family behind; the toolkit's Swiss face stands in.
-    const wxString face = wxFontEnumerator::IsValidFacename("Segoe UI") ? "Segoe UI" : "";
+    // missing face would leave fontconfig's default sans, too wide for the fixed layout. The first
+    // installed face of the list stands in: Liberation Sans and Arimo have Arial's metrics, near
+    // enough those of Segoe UI that every label ends before the control to its right.
+    wxString face;
+    for (const char* candidate : {"Segoe UI", "Liberation Sans", "Arimo"}) {
+        if (wxFontEnumerator::IsValidFacename(candidate)) {
+            face = candidate;
+            break;
+        }
+    }
     const wxFont font(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, face);
     const long panelStyle = wxTAB_TRAVERSAL | wxNO_BORDER;
 

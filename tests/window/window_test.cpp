@@ -163,6 +163,53 @@ TEST_F(GuiTest, EveryWindowOfTheTableHasTheSharedFont) {
     }
 }
 
+namespace {
+
+// Every shown label and the window that begins to its right.
+struct LabelRow {
+    const char* member;
+    Getter label;
+    bool readout;  // shows the coordinate readout: measured with the widest one
+    Getter neighbour;
+};
+
+// The readout with two negative values: its digits are as wide as any others.
+std::string widestReadout() {
+    char text[64];
+    formatCoordinates(text, sizeof text, -0.961872, -0.975737);
+    return text;
+}
+
+#define LABEL(m) #m, [](const tamvikFrm& f) -> wxWindow* { return f.m; }
+#define NEXT(m) [](const tamvikFrm& f) -> wxWindow* { return f.m; }
+
+const LabelRow LABELS[] = {
+    {LABEL(WxStaticText1), false, NEXT(WxPanelCanvas)},
+    {LABEL(WxStaticText2), false, NEXT(WxButtonTocke)},
+    {LABEL(WxStaticText3), false, NEXT(WxPanelCanvas)},
+    {LABEL(WxStaticText4), false, NEXT(WxPanelCanvas)},
+    {LABEL(testLabel), true, NEXT(WxPanelCanvas)},
+};
+
+#undef LABEL
+#undef NEXT
+
+}  // namespace
+
+TEST_F(GuiTest, EveryShownLabelEndsBeforeTheWindowToItsRight) {
+    for (const LabelRow& row : LABELS) {
+        SCOPED_TRACE(row.member);
+        wxWindow* label = row.label(*frame);
+        ASSERT_TRUE(label->IsShown());
+        const wxString text = row.readout ? wxString(widestReadout()) : label->GetLabel();
+        const int end = label->GetPosition().x + label->GetTextExtent(text).x;
+        const int next = row.neighbour(*frame)->GetPosition().x;
+        EXPECT_LT(end, next) << '"' << text << "\" in " << label->GetFont().GetFaceName()
+                             << " ends at " << end << ", the next window begins at " << next;
+        EXPECT_LT(end, frame->WxPanelCanvas->GetPosition().x);
+    }
+}
+
 TEST_F(GuiTest, FrameIsAFixedSizeCentredWindowWithItsTitle) {
     EXPECT_EQ(frame->GetTitle(), "Uniform B-spline refinement");
     EXPECT_EQ(frame->GetId(), 1);
