@@ -59,3 +59,26 @@ TEST_F(ScaledCanvasTest, CurveIsDrawnAcrossTheWholeDrawable) {
         EXPECT_TRUE(anyNear(img, geometry().pixel(quarter), 2, isGreen)) << "edge " << i;
     }
 }
+
+// The picture at scale 2 is the picture at scale 1, twice as fine: a point of size 10 covers 20
+// device pixels across, the polygon's line 2 and the curve's line 6.
+TEST_F(ScaledCanvasTest, PointsAndLinesAreTwiceAsWideInDevicePixels) {
+    setPoints(*canvas, {{0.0f, 0.0f, 0.0f}}, 1);
+    canvas->Draw();
+    const Blob disc = findBlob(grabCanvas(), isWhite);
+    ASSERT_GT(disc.count, 0);
+    EXPECT_NEAR(disc.width(), 20, 2);
+    EXPECT_NEAR(disc.height(), 20, 2);
+
+    // Three points on a horizontal line: the curve runs over the middle half of the polygon, so
+    // the polygon shows alone near its ends.
+    setCurve(*canvas, {{-0.8f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.8f, 0.0f, 0.0f}});
+    canvas->Draw();
+    const Image img = grabCanvas();
+    const auto thickness = [&](double x, ColourTest test) {
+        const int column = static_cast<int>(geometry().pixel({static_cast<float>(x), 0, 0}).x);
+        return img.countIn(column, 0, column + 1, img.height, test);
+    };
+    EXPECT_NEAR(thickness(0.1, isRed), 6, 1);
+    EXPECT_NEAR(thickness(-0.6, isGreen), 2, 1);
+}
