@@ -37,6 +37,18 @@ public:
         InvalidateBestSize();
 #endif
     }
+
+    // With larger text (a higher dpi or GDK_DPI_SCALE) even the slim control needs more than the
+    // requested size for its font: it then takes what it needs, at the same position, instead of
+    // being laid out below its minimum.
+    bool SetFont(const wxFont& font) override {
+        const bool changed = wxSpinCtrl::SetFont(font);
+        InvalidateBestSize();
+        wxSize size = GetSize();
+        size.IncTo(GetBestSize());
+        SetSize(size);
+        return changed;
+    }
 };
 
 }  // namespace
