@@ -1,0 +1,332 @@
+#include "ProgramRun.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+const char* const TITLE = "Uniform B-spline refinement";
+
+using Clock = std::chrono::steady_clock;
+
+void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The current environment with the changes applied.
+std::vector<std::string> environmentWith(const std::vector<std::string>& changes) {
+    std::vector<std::string> result;
+    for (char** e = environ; *e != nullptr; ++e) result.emplace_back(*e);
+    for (const std::string& change : changes) {
+        const std::string name = change.substr(0, change.find('='));
+        for (auto it = result.begin(); it != result.end();) {
+            if (it->compare(0, name.size() + 1, name + "=") == 0) {
+                it = result.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (change.find('=') != std::string::npos) result.push_back(change);
+    }
+    return result;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+    std::vector<char*> result;
+    for (std::string& s : strings) result.push_back(s.data());
+    result.push_back(nullptr);
+    return result;
+}
+
+// Depth-first search below root for a viewable window carrying the title.
+Window findTitled(Display* display, Window root) {
+    Window rootOut = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, root, &rootOut, &parent, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+        char* name = nullptr;
+        XWindowAttributes attributes;
+        if (XFetchName(display, children[i], &name) && name != nullptr) {
+            if (std::strcmp(name, TITLE) == 0 &&
+                XGetWindowAttributes(display, children[i], &attributes) &&
+                attributes.map_state == IsViewable) {
+                found = children[i];
+            }
+            XFree(name);
+        }
+        if (found == 0) found = findTitled(display, children[i]);
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+void sendDelete(Display* display, Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+bool frameExtents(Display* display, Window window, long out[4]) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const Atom atom = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    if (XGetWindowProperty(display, window, atom, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) != Success) {
+        return false;
+    }
+    const bool found = type == XA_CARDINAL && format == 32 && count == 4;
+    if (found) {
+        const long* values = reinterpret_cast<const long*>(data);
+        for (int i = 0; i < 4; ++i) out[i] = values[i];
+    }
+    if (data != nullptr) XFree(data);
+    return found;
+}
+
+void readPlace(Display* display, Window window, RunResult& result) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &result.clientX,
+                          &result.clientY, &child);
+    result.clientWidth = attributes.width;
+    result.clientHeight = attributes.height;
+    result.hasFrameExtents = frameExtents(display, window, result.frameExtents);
+}
+
+bool samePlace(const RunResult& a, const RunResult& b) {
+    return a.clientX == b.clientX && a.clientY == b.clientY && a.clientWidth == b.clientWidth &&
+           a.clientHeight == b.clientHeight && a.hasFrameExtents == b.hasFrameExtents &&
+           std::equal(a.frameExtents, a.frameExtents + 4, b.frameExtents);
+}
+
+}  // namespace
+
+Child::Child(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+    std::vector<std::string> args = argv;
+    std::vector<std::string> environment = environmentWith(env);
+    std::vector<char*> argp = pointers(args);
+    std::vector<char*> envp = pointers(environment);
+    int errors[2];
+    if (pipe(errors) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(errors[1], STDERR_FILENO);
+        close(errors[0]);
+        close(errors[1]);
+        execvpe(argp[0], argp.data(), envp.data());
+        std::perror("exec");
+        _exit(127);
+    }
+    close(errors[1]);
+    errorFd_ = errors[0];
+    fcntl(errorFd_, F_SETFL, O_NONBLOCK);
+    if (pid_ < 0) ended_ = true;
+}
+
+Child::~Child() {
+    if (!ended_ && pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, &status_, 0);
+    }
+    if (errorFd_ >= 0) close(errorFd_);
+}
+
+void Child::poll() {
+    char buffer[4096];
+    pollfd p{errorFd_, POLLIN, 0};
+    while (errorFd_ >= 0 && ::poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP))) {
+        const ssize_t n = read(errorFd_, buffer, sizeof buffer);
+        if (n <= 0) break;
+        errors_.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (!ended_ && pid_ > 0 && waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
+}
+
+bool Child::waitExit(int ms) {
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    poll();
+    while (!ended_ && Clock::now() < end) {
+        sleepMs(20);
+        poll();
+    }
+    // What was written just before the end may still be in the pipe.
+    poll();
+    return ended_;
+}
+
+int Child::exitStatus() const { return ended_ && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1; }
+
+XServer::XServer(const std::string& screen, const std::vector<std::string>& extra) {
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    std::vector<std::string> args = {
+        "Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen, "-nolisten", "tcp"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argp = pointers(args);
+    pid_ = fork();
+    if (pid_ == 0) {
+        close(ready[0]);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDERR_FILENO);
+        execvp(argp[0], argp.data());
+        _exit(127);
+    }
+    close(ready[1]);
+    // Xvfb writes its display number once it accepts connections.
+    std::string number;
+    pollfd p{ready[0], POLLIN, 0};
+    const auto end = Clock::now() + std::chrono::seconds(20);
+    while (pid_ > 0 && Clock::now() < end && number.find('\n') == std::string::npos) {
+        if (::poll(&p, 1, 100) > 0) {
+            char c[16];
+            const ssize_t n = read(ready[0], c, sizeof c);
+            if (n <= 0) break;
+            number.append(c, static_cast<std::size_t>(n));
+        }
+    }
+    close(ready[0]);
+    if (number.find('\n') != std::string::npos) name_ = ":" + number.substr(0, number.find('\n'));
+}
+
+XServer::~XServer() {
+    delete windowManager_;
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+}
+
+bool XServer::startWindowManager(const std::vector<std::string>& argv) {
+    delete windowManager_;
+    windowManager_ = new Child(argv, {"DISPLAY=" + name_});
+    Display* display = XOpenDisplay(name_.c_str());
+    if (display == nullptr) return false;
+    // A window manager announces itself with _NET_SUPPORTING_WM_CHECK on the root window.
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    bool managing = false;
+    const auto end = Clock::now() + std::chrono::seconds(20);
+    while (!managing && Clock::now() < end) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                               &type, &format, &count, &after, &data) == Success &&
+            count == 1) {
+            managing = true;
+        }
+        if (data != nullptr) XFree(data);
+        windowManager_->poll();
+        if (windowManager_->ended()) break;
+        if (!managing) sleepMs(50);
+    }
+    XCloseDisplay(display);
+    return managing;
+}
+
+RunResult runAndClose(const std::string& program, const std::string& watched,
+                      const std::vector<std::string>& env) {
+    RunResult result;
+    Display* display = XOpenDisplay(watched.c_str());
+    if (display == nullptr) {
+        result.errors = "cannot open the display " + watched + " to watch\n";
+        return result;
+    }
+    result.screenWidth = DisplayWidth(display, DefaultScreen(display));
+    result.screenHeight = DisplayHeight(display, DefaultScreen(display));
+
+    Child child({program}, env);
+    Window window = 0;
+    const auto end = Clock::now() + std::chrono::seconds(30);
+    while (window == 0 && Clock::now() < end) {
+        child.poll();
+        if (child.ended()) break;
+        window = findTitled(display, DefaultRootWindow(display));
+        if (window == 0) sleepMs(50);
+    }
+
+    if (window == 0) {
+        result.endedBeforeWindow = child.waitExit(child.ended() ? 0 : 1000);
+    } else {
+        result.windowAppeared = true;
+        // A window manager may still place and decorate the window: wait until it holds still.
+        RunResult last;
+        readPlace(display, window, result);
+        const auto settle = Clock::now() + std::chrono::seconds(5);
+        int still = 0;
+        while (still < 4 && Clock::now() < settle) {
+            sleepMs(50);
+            last = result;
+            readPlace(display, window, result);
+            still = samePlace(last, result) ? still + 1 : 0;
+        }
+        // Let the program reach its event loop before the close request arrives.
+        sleepMs(300);
+        sendDelete(display, window);
+        result.endedAfterClose = child.waitExit(15000);
+    }
+    result.exitStatus = child.ended() ? child.exitStatus() : -1;
+    result.errors = child.errors();
+    XCloseDisplay(display);
+    return result;
+}
+
+std::string toolkitComplaints(const std::string& errors) {
+    std::istringstream lines(errors);
+    std::string line;
+    std::string found;
+    while (std::getline(lines, line)) {
+        if (line.find("Gtk-CRITICAL") != std::string::npos ||
+            line.find("Gtk-WARNING") != std::string::npos ||
+            line.find("Gdk-CRITICAL") != std::string::npos ||
+            line.find("Gdk-WARNING") != std::string::npos) {
+            found += line + "\n";
+        }
+    }
+    return found;
+}
+
+std::string offCentre(const RunResult& result, int tolerance) {
+    const long* e = result.frameExtents;
+    const long frameX = result.clientX - e[0];
+    const long frameY = result.clientY - e[2];
+    const long frameWidth = result.clientWidth + e[0] + e[1];
+    const long frameHeight = result.clientHeight + e[2] + e[3];
+    const long dx = frameX + frameWidth / 2 - result.screenWidth / 2;
+    const long dy = frameY + frameHeight / 2 - result.screenHeight / 2;
+    if (std::labs(dx) <= tolerance && std::labs(dy) <= tolerance) return "";
+    std::ostringstream why;
+    why << "the frame " << frameWidth << "x" << frameHeight << "+" << frameX << "+" << frameY
+        << " is off the centre of the " << result.screenWidth << "x" << result.screenHeight
+        << " screen by " << dx << ", " << dy;
+    return why.str();
+}

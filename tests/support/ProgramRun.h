@@ -1,0 +1,86 @@
+#pragma once
+
+// Runs the real program as a user starts it: on an X server of the test's own, with the
+// environment a desktop gives it, optionally under a window manager. Waits for its window, closes
+// it as a window manager does (WM_DELETE_WINDOW) and reports what was seen.
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+// A child process whose error output is collected.
+class Child {
+public:
+    // Each entry of env is "NAME=value" to set or "NAME" to remove.
+    Child(const std::vector<std::string>& argv, const std::vector<std::string>& env);
+    ~Child();
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    // Collects pending error output and notes whether the child has ended.
+    void poll();
+    // Polls until the child ends or ms milliseconds pass; returns whether it ended.
+    bool waitExit(int ms);
+    bool ended() const { return ended_; }
+    // The exit status, or -1 for a child killed by a signal or still running.
+    int exitStatus() const;
+    const std::string& errors() const { return errors_; }
+
+private:
+    pid_t pid_ = -1;
+    int errorFd_ = -1;
+    bool ended_ = false;
+    int status_ = 0;
+    std::string errors_;
+};
+
+// An Xvfb on a display number it picks itself (-displayfd), so that tests can run in parallel.
+class XServer {
+public:
+    // extra: further Xvfb arguments, such as "-extension", "GLX".
+    explicit XServer(const std::string& screen = "1920x1080x24",
+                     const std::vector<std::string>& extra = {});
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    bool ok() const { return !name_.empty(); }
+    // ":N", for DISPLAY.
+    const std::string& name() const { return name_; }
+
+    // Starts a window manager on this server and waits until it manages the screen.
+    bool startWindowManager(const std::vector<std::string>& argv);
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+    Child* windowManager_ = nullptr;
+};
+
+struct RunResult {
+    bool windowAppeared = false;
+    bool endedBeforeWindow = false;
+    bool endedAfterClose = false;
+    int exitStatus = -1;  // -1: killed by a signal, or never ended by itself
+    std::string errors;   // everything the program wrote to its error output
+
+    // Where the window was when it appeared, in root coordinates: the client area, the frame
+    // extents a window manager announced (left, right, top, bottom) and the screen.
+    int clientX = 0, clientY = 0, clientWidth = 0, clientHeight = 0;
+    bool hasFrameExtents = false;
+    long frameExtents[4] = {0, 0, 0, 0};
+    int screenWidth = 0, screenHeight = 0;
+};
+
+// Starts program watching the display watched, with env applied ("NAME=value" or "NAME"), waits
+// for its main window, closes it and waits for the program to end.
+RunResult runAndClose(const std::string& program, const std::string& watched,
+                      const std::vector<std::string>& env);
+
+// Lines of the program's error output that GTK or GDK wrote as criticals or warnings.
+std::string toolkitComplaints(const std::string& errors);
+
+// Empty when the decorated frame (the client area grown by the frame extents) lies centred on the
+// screen within tolerance pixels each way; otherwise what is off.
+std::string offCentre(const RunResult& result, int tolerance);

@@ -1,0 +1,103 @@
+// The real program on the set-ups users' desktops give it: a GDK_BACKEND that names Wayland only,
+// no X display, an X server without GLX or refusing indirect GLX, 16-bit colour, larger text, a
+// scale factor of 2, and a real window manager. Each case has an X server of its own.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ProgramRun.h"
+
+namespace {
+
+// Variables of the test's own environment that would change what is tried.
+const std::vector<std::string> CLEARED = {"GDK_BACKEND", "GDK_SCALE", "GDK_DPI_SCALE",
+                                          "LIBGL_ALWAYS_INDIRECT"};
+
+std::vector<std::string> environmentFor(const XServer& server,
+                                        const std::vector<std::string>& extra) {
+    std::vector<std::string> env = CLEARED;
+    env.push_back("DISPLAY=" + server.name());
+    env.insert(env.end(), extra.begin(), extra.end());
+    return env;
+}
+
+struct StartCase {
+    const char* name;
+    const char* screen;
+    std::vector<std::string> serverArgs;
+    std::vector<std::string> env;  // "NAME=value" sets, "NAME" removes
+    bool window;                   // whether the window appears (and is then closed)
+    int status;                    // the exit status: after the close, or without a window
+    const char* errorLine;         // the one line on stderr, or "" for none
+};
+
+const char* const NO_GLX =
+    "bspline-refine: no usable OpenGL (the X display has no GLX extension); the canvas cannot "
+    "draw";
+const char* const REFUSED_GLX =
+    "bspline-refine: no usable OpenGL (the X display refused a GL context: BadValue (integer "
+    "parameter out of range for operation)); the canvas cannot draw";
+const char* const NO_DISPLAY =
+    "bspline-refine: needs an X11 display (an X server or XWayland), but DISPLAY is not set";
+
+const char* const SCREEN = "1920x1080x24";
+
+// clang-format off
+const StartCase CASES[] = {
+    {"plain",               SCREEN,          {},                 {},                          true,  0, ""},
+    {"GdkBackendWayland",   SCREEN,          {},                 {"GDK_BACKEND=wayland"},     true,  0, ""},
+    {"GdkBackendList",      SCREEN,          {},                 {"GDK_BACKEND=wayland,x11"}, true,  0, ""},
+    {"NoDisplay",           SCREEN,          {},                 {"DISPLAY"},                 false, 1, NO_DISPLAY},
+    {"EmptyDisplay",        SCREEN,          {},                 {"DISPLAY="},                false, 1, NO_DISPLAY},
+    {"ServerWithoutGlx",    SCREEN,          {"-extension", "GLX"}, {},                       true,  0, NO_GLX},
+    {"IndirectGlxRefused",  SCREEN,          {},                 {"LIBGL_ALWAYS_INDIRECT=1"}, true,  0, REFUSED_GLX},
+    {"Depth16",             "1920x1080x16",  {},                 {},                          true,  0, ""},
+    {"LargerText",          SCREEN,          {},                 {"GDK_DPI_SCALE=1.5"},       true,  0, ""},
+    {"MuchLargerText",      SCREEN,          {},                 {"GDK_DPI_SCALE=2"},         true,  0, ""},
+    {"ScaleFactor2",        "2560x1600x24",  {},                 {"GDK_SCALE=2"},             true,  0, ""},
+};
+// clang-format on
+
+class StartTest : public testing::TestWithParam<StartCase> {};
+
+}  // namespace
+
+TEST_P(StartTest, WindowExitStatusAndErrorOutputAreAsExpected) {
+    const StartCase& c = GetParam();
+    XServer server(c.screen, c.serverArgs);
+    ASSERT_TRUE(server.ok()) << "Xvfb did not start";
+    const RunResult run = runAndClose(EDITOR, server.name(), environmentFor(server, c.env));
+
+    EXPECT_EQ(run.windowAppeared, c.window);
+    if (c.window) {
+        EXPECT_TRUE(run.endedAfterClose) << "the program did not end after the close request";
+    } else {
+        EXPECT_TRUE(run.endedBeforeWindow) << "the program kept running without a window";
+    }
+    EXPECT_EQ(run.exitStatus, c.status);
+    EXPECT_EQ(run.errors, c.errorLine[0] == '\0' ? std::string() : std::string(c.errorLine) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, StartTest, testing::ValuesIn(CASES),
+                         [](const testing::TestParamInfo<StartCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Under a real window manager the decorated frame opens centred, and the close request from the
+// frame's close button ends the program cleanly.
+TEST(WindowManagerTest, MetacityShowsTheFrameCentredAndClosesItCleanly) {
+    XServer server;
+    ASSERT_TRUE(server.ok()) << "Xvfb did not start";
+    ASSERT_TRUE(server.startWindowManager({"metacity", "--no-composite", "--sm-disable"}))
+        << "metacity did not start";
+    const RunResult run = runAndClose(EDITOR, server.name(), environmentFor(server, {}));
+
+    ASSERT_TRUE(run.windowAppeared);
+    EXPECT_TRUE(run.hasFrameExtents) << "metacity announced no frame extents";
+    EXPECT_EQ(offCentre(run, 3), "");
+    EXPECT_TRUE(run.endedAfterClose);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(toolkitComplaints(run.errors), "");
+}
