@@ -2,6 +2,10 @@
 
 #include <wx/fontenum.h>
 
+#ifdef __WXGTK3__
+#include <gtk/gtk.h>
+#endif
+
 #include "BSplineCurve.h"
 #include "MyGLCanvas.h"
 
@@ -176,6 +180,17 @@ void tamvikFrm::CreateGUIControls() {
     SetIcon(wxNullIcon);
     SetSize(15, 10, 866, 684, wxSIZE_AUTO);
     Centre(wxBOTH);
+
+#ifdef __WXGTK3__
+    // Where the window manager answers _NET_REQUEST_FRAME_EXTENTS before the first map (openbox),
+    // the toolkit realises the frame for that request with an allocation 2 pixels wide: the menu
+    // bar is laid out below its minimum (a GTK critical) and the window maps at the top-left
+    // corner. Realised at its own size, it opens centred and quietly.
+    GtkWidget* window = static_cast<GtkWidget*>(GetHandle());
+    GtkAllocation allocation{0, 0, 0, 0};
+    gtk_window_get_size(GTK_WINDOW(window), &allocation.width, &allocation.height);
+    gtk_widget_set_allocation(window, &allocation);
+#endif
 }
 
 void tamvikFrm::OnClose(wxCloseEvent&) { Destroy(); }
