@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,8 @@ const StartCase CASES[] = {
 };
 // clang-format on
 
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
 class StartTest : public testing::TestWithParam<StartCase> {};
 
 }  // namespace
@@ -86,18 +89,42 @@ INSTANTIATE_TEST_SUITE_P(Desktops, StartTest, testing::ValuesIn(CASES),
                          });
 
 // Under a real window manager the decorated frame opens centred, and the close request from the
-// frame's close button ends the program cleanly.
-TEST(WindowManagerTest, MetacityShowsTheFrameCentredAndClosesItCleanly) {
+// frame's close button ends the program cleanly. Both answer the toolkit's request for the frame's
+// extents before the window is mapped; openbox answered it while the frame was realised 2 pixels
+// wide.
+namespace {
+
+struct WindowManagerCase {
+    const char* name;
+    std::vector<std::string> argv;
+};
+
+const WindowManagerCase WINDOW_MANAGERS[] = {
+    {"metacity", {"metacity", "--no-composite", "--sm-disable"}},
+    {"openbox", {"openbox"}},
+};
+
+void PrintTo(const WindowManagerCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowManagerTest : public testing::TestWithParam<WindowManagerCase> {};
+
+}  // namespace
+
+TEST_P(WindowManagerTest, FrameOpensCentredAndClosesCleanly) {
     XServer server;
     ASSERT_TRUE(server.ok()) << "Xvfb did not start";
-    ASSERT_TRUE(server.startWindowManager({"metacity", "--no-composite", "--sm-disable"}))
-        << "metacity did not start";
+    ASSERT_TRUE(server.startWindowManager(GetParam().argv)) << GetParam().name << " did not start";
     const RunResult run = runAndClose(EDITOR, server.name(), environmentFor(server, {}));
 
     ASSERT_TRUE(run.windowAppeared);
-    EXPECT_TRUE(run.hasFrameExtents) << "metacity announced no frame extents";
+    EXPECT_TRUE(run.hasFrameExtents) << "the window manager announced no frame extents";
     EXPECT_EQ(offCentre(run, 3), "");
     EXPECT_TRUE(run.endedAfterClose);
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(toolkitComplaints(run.errors), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, WindowManagerTest, testing::ValuesIn(WINDOW_MANAGERS),
+                         [](const testing::TestParamInfo<WindowManagerCase>& info) {
+                             return std::string(info.param.name);
+                         });
