@@ -87,6 +87,9 @@ MyGLCanvas::MyGLCanvas(wxWindow* parent, wxPanel* controlPanel, int id, const wx
       dragIndex(-1),
       glContext(CreateContext()) {
     restoreAsserts();
+    // Without GLX the toolkit makes no window for the canvas at all. A plain one takes its place,
+    // so that the canvas still lies in its panel, gets its events and goes with its parent.
+    if (GetHandle() == nullptr) wxWindow::Create(parent, id, pos, size, style, name);
     MakeCurrent();
     coordLabel = dynamic_cast<wxStaticText*>(FindControl("testLabel"));
     rotationCheck = dynamic_cast<wxCheckBox*>(FindControl("WxCheckBoxRotation"));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,6 +21,11 @@ std::vector<std::string> environmentFor(const XServer& server,
                                         const std::vector<std::string>& extra) {
     std::vector<std::string> env = CLEARED;
     env.push_back("DISPLAY=" + server.name());
+    // In the sanitizer build LeakSanitizer would list the suppressions it used on the program's
+    // error output; a leak it reports still shows in the exit status.
+    if (const char* lsan = std::getenv("LSAN_OPTIONS")) {
+        env.push_back(std::string("LSAN_OPTIONS=") + lsan + ":print_suppressions=0");
+    }
     env.insert(env.end(), extra.begin(), extra.end());
     return env;
 }
