@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test check clean
 
 all: build
 
@@ -19,8 +19,14 @@ build: configure
 run: build
 	$(BUILD)/bspline-refine
 
+# Each test that needs a display starts an Xvfb of its own, so they run side by side.
+# TEST_DISPLAY=:N runs them on that display instead, one at a time, since they share its pointer.
 test: build
-	cd $(BUILD) && ../scripts/with-display ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(if $(TEST_DISPLAY),1,$(JOBS))
+
+# Only the tests that need no display: a loop of a few seconds.
+check: build
+	cd $(BUILD) && ctest --output-on-failure -L unit -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD)

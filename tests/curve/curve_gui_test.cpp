@@ -114,7 +114,6 @@ protected:
     void typeKnots(const wxString& text) {
         frame->WxEditKnots->ChangeValue(text);
         press(frame->WxButtonKnots);
-        pump(30);
     }
 
     void expectStage(const Stage& s) {
@@ -144,7 +143,6 @@ protected:
 
     Image draw() {
         canvas->Draw();
-        pump(30);
         return grabCanvas();
     }
 };
@@ -295,9 +293,9 @@ TEST_F(CurveWindow, DraggedPointMovesTheCurveNearItOnly) {
     pressCanvas(pixels[0].x, pixels[0].y);
     for (int i = 1; i <= 6; ++i) moveOverCanvas(pixels[0].x + 10 * i, pixels[0].y - 25 * i);
     releaseMouse();
-    pump(100);
-    EXPECT_NEAR(canvas->curve.ctrlPoints[0].x, normalisedX(120, 577), 0.01);
-    EXPECT_NEAR(canvas->curve.ctrlPoints[0].y, normalisedY(330, 577), 0.01);
+    // The last position, pixel (120, 330) of 577: 168.5 pixels left of the centre, 41.5 below.
+    EXPECT_NEAR(canvas->curve.ctrlPoints[0].x, -168.5 / 288.5, 0.01);
+    EXPECT_NEAR(canvas->curve.ctrlPoints[0].y, -41.5 / 288.5, 0.01);
     const Image after = grabCanvas();
     EXPECT_GT(after.count(isRed), 300);
 
@@ -338,7 +336,6 @@ TEST_F(CurveWindow, TenRefinementsFromFivePointsGreyTheButton) {
         EXPECT_EQ(canvas->curve.placedCount, counts[step]);
         EXPECT_EQ(canvas->curve.knotCount, counts[step] + 3);
     }
-    pump(50);
     expectStage(REFINEMENT_EXHAUSTED);
     EXPECT_GT(grabCanvas().count(curveRed), 300);
     // The greyed button takes no click.

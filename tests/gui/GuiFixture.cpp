@@ -1,9 +1,13 @@
 #include "GuiFixture.h"
 
 #include <GL/gl.h>
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <wx/uiaction.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 
 #include <chrono>
 #include <cmath>
@@ -27,16 +31,71 @@ bool isRed(int r, int g, int b) { return r > 150 && g < 90 && b < 90; }
 bool isGreen(int r, int g, int b) { return g > 150 && r < 90 && b < 90; }
 bool isWhite(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
 
+struct GuiTest::PaintLog {
+    int count = 0;
+    // Whether a paint came while the canvas was viewable on the server, so that what it drew
+    // stayed there.
+    bool onScreen = false;
+};
+
+namespace {
+
+Display* display() { return wxGetX11Display(); }
+
+bool viewable(wxGLCanvas* canvas) {
+    const Window window = static_cast<Window>(canvas->GetXWindow());
+    XWindowAttributes attributes;
+    return window != 0 && XGetWindowAttributes(display(), window, &attributes) &&
+           attributes.map_state == IsViewable;
+}
+
+KeySym keySymOf(int code) {
+    switch (code) {
+        case WXK_BACK:
+            return XK_BackSpace;
+        case WXK_TAB:
+            return XK_Tab;
+        case WXK_RETURN:
+            return XK_Return;
+        case WXK_ESCAPE:
+            return XK_Escape;
+        case WXK_DELETE:
+            return XK_Delete;
+        case WXK_HOME:
+            return XK_Home;
+        case WXK_END:
+            return XK_End;
+        case WXK_LEFT:
+            return XK_Left;
+        case WXK_RIGHT:
+            return XK_Right;
+        case WXK_UP:
+            return XK_Up;
+        case WXK_DOWN:
+            return XK_Down;
+        default:
+            // Latin-1 key symbols are the characters' own codes.
+            return code >= 0x20 && code < 0x7f ? static_cast<KeySym>(code) : NoSymbol;
+    }
+}
+
+}  // namespace
+
 void GuiTest::SetUp() {
     frame = new tamvikFrm(nullptr, 1, "tamvik", wxDefaultPosition, wxDefaultSize, tamvikFrm_STYLE);
     wxTheApp->SetTopWindow(frame);
-    frame->Show();
     canvas = frame->glCanvas;
-    ASSERT_TRUE(waitFor([&] { return canvas->IsShownOnScreen(); })) << "the canvas never appeared";
-    // The window must be mapped and painted before pixels or real input mean anything.
-    pump(150);
-    canvas->Draw();
-    pump(30);
+    // Seen before the canvas's own handler, which draws once this one skips.
+    paintLog = std::make_shared<PaintLog>();
+    canvas->Bind(wxEVT_PAINT, [log = paintLog](wxPaintEvent& event) {
+        ++log->count;
+        if (!log->onScreen) log->onScreen = viewable(static_cast<wxGLCanvas*>(event.GetEventObject()));
+        event.Skip();
+    });
+    frame->Show();
+    ASSERT_TRUE(waitFor([&] { return paintLog->onScreen; }))
+        << "the toolkit never painted the canvas on screen";
+    sync();
 }
 
 void GuiTest::TearDown() {
@@ -48,10 +107,20 @@ void GuiTest::TearDown() {
         waitFor([] { return wxTopLevelWindows.empty(); }, 2000);
     }
     // Leave no button held for the next test.
-    wxUIActionSimulator sim;
-    sim.MouseUp(wxMOUSE_BTN_LEFT);
-    pump(20);
+    Window root = 0;
+    Window child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned mask = 0;
+    XQueryPointer(display(), DefaultRootWindow(display()), &root, &child, &rootX, &rootY, &x, &y,
+                  &mask);
+    const unsigned held[] = {Button1Mask, Button2Mask, Button3Mask};
+    for (unsigned b = 0; b < 3; ++b) {
+        if (mask & held[b]) XTestFakeButtonEvent(display(), b + 1, False, CurrentTime);
+    }
+    sync();
 }
+
+int GuiTest::paints() const { return paintLog ? paintLog->count : 0; }
 
 void GuiTest::pump(int ms) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -67,57 +136,118 @@ bool GuiTest::waitFor(const std::function<bool()>& done, int timeoutMs) {
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return done();
         wxYield();
-        wxMilliSleep(5);
+        wxMilliSleep(1);
     }
     return true;
+}
+
+void GuiTest::sync() {
+    // XTest input is turned into events while the server handles the request, and those
+    // events are queued on this connection before the reply to the round trip.
+    XSync(display(), False);
+    wxYield();
+    // GDK holds motion, and any event that comes while a frame is under way, until the next
+    // frame begins; from then on all that is queued is handed on.
+    waitForFrame();
+    wxYield();
+}
+
+void GuiTest::waitForFrame() {
+    if (frame == nullptr) return;
+    GdkWindow* window = gtk_widget_get_window(frame->GetHandle());
+    GdkFrameClock* clock = window != nullptr ? gdk_window_get_frame_clock(window) : nullptr;
+    if (clock == nullptr) return;
+    bool begun = false;
+    bool late = false;
+    const auto set = +[](gpointer flag) -> gboolean {
+        *static_cast<bool*>(flag) = true;
+        return G_SOURCE_REMOVE;
+    };
+    const gulong handler = g_signal_connect_swapped(clock, "flush-events", G_CALLBACK(set), &begun);
+    const guint timer = g_timeout_add(2000, set, &late);
+    gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_FLUSH_EVENTS);
+    while (!begun && !late) g_main_context_iteration(nullptr, TRUE);
+    if (!late) g_source_remove(timer);
+    g_signal_handler_disconnect(clock, handler);
+    EXPECT_FALSE(late) << "the window's frame clock stopped";
+}
+
+bool GuiTest::waitForPaint(int seen, int timeoutMs) {
+    return waitFor([&] { return paints() > seen; }, timeoutMs);
+}
+
+bool GuiTest::repaint() {
+    const int seen = paints();
+    canvas->Refresh();
+    return waitForPaint(seen);
+}
+
+void GuiTest::focusFrame() {
+    if (frame == nullptr || frame->IsActive()) return;
+    GdkWindow* window = gtk_widget_get_window(frame->GetHandle());
+    ASSERT_NE(window, nullptr);
+    XSetInputFocus(display(), GDK_WINDOW_XID(window), RevertToPointerRoot, CurrentTime);
+    ASSERT_TRUE(waitFor([&] { return frame->IsActive(); })) << "the frame never got the focus";
+}
+
+void GuiTest::movePointer(int screenX, int screenY) {
+    // XTest wants the server's pixels; the toolkit's are larger by its scale factor.
+    const double scale = frame != nullptr ? frame->GetContentScaleFactor() : 1.0;
+    XTestFakeMotionEvent(display(), -1, static_cast<int>(std::lround(screenX * scale)),
+                         static_cast<int>(std::lround(screenY * scale)), CurrentTime);
+    sync();
+}
+
+void GuiTest::button(int xbutton, bool down) {
+    XTestFakeButtonEvent(display(), static_cast<unsigned>(xbutton), down ? True : False,
+                         CurrentTime);
+    sync();
+}
+
+void GuiTest::key(int code) {
+    focusFrame();
+    const KeySym sym = keySymOf(code);
+    const KeyCode keycode = sym == NoSymbol ? 0 : XKeysymToKeycode(display(), sym);
+    ASSERT_NE(keycode, 0) << "no key for code " << code;
+    // A character on the shifted level of its key needs Shift held.
+    const bool shift = XkbKeycodeToKeysym(display(), keycode, 0, 0) != sym &&
+                       XkbKeycodeToKeysym(display(), keycode, 0, 1) == sym;
+    const KeyCode shiftKey = XKeysymToKeycode(display(), XK_Shift_L);
+    if (shift) XTestFakeKeyEvent(display(), shiftKey, True, CurrentTime);
+    XTestFakeKeyEvent(display(), keycode, True, CurrentTime);
+    XTestFakeKeyEvent(display(), keycode, False, CurrentTime);
+    if (shift) XTestFakeKeyEvent(display(), shiftKey, False, CurrentTime);
+    sync();
 }
 
 void GuiTest::typeInto(wxTextCtrl* box, const std::string& text) {
     clickOn(box);
     box->SetFocus();
-    pump(40);
-    wxUIActionSimulator sim;
-    for (char c : text) {
-        sim.Char(static_cast<unsigned char>(c));
-        pump(10);
-    }
-    pump(40);
+    for (char c : text) key(static_cast<unsigned char>(c));
 }
 
 void GuiTest::clickOn(wxWindow* window) {
     const wxRect r = window->GetScreenRect();
-    wxUIActionSimulator sim;
-    sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
-    pump(30);
-    sim.MouseClick();
-    // Spaced so that GTK never turns two clicks into a double click.
-    pump(400);
+    movePointer(r.x + r.width / 2, r.y + r.height / 2);
+    button(1, true);
+    button(1, false);
 }
 
 void GuiTest::clickCanvas(int px, int py) {
     pressCanvas(px, py);
     releaseMouse();
-    pump(350);
 }
 
 void GuiTest::pressCanvas(int px, int py) {
     moveOverCanvas(px, py);
-    wxUIActionSimulator sim;
-    sim.MouseDown();
-    pump(40);
+    button(1, true);
 }
 
-void GuiTest::releaseMouse() {
-    wxUIActionSimulator sim;
-    sim.MouseUp();
-    pump(40);
-}
+void GuiTest::releaseMouse() { button(1, false); }
 
 void GuiTest::moveOverCanvas(int px, int py) {
     const wxPoint screen = canvas->ClientToScreen(wxPoint(px, py));
-    wxUIActionSimulator sim;
-    sim.MouseMove(screen);
-    pump(40);
+    movePointer(screen.x, screen.y);
 }
 
 void GuiTest::sendMouse(wxEventType type, int px, int py, bool left, bool right, bool middle) {
@@ -142,13 +272,12 @@ Image GuiTest::grabCanvas() {
     // Everything drawn so far must be on the server before it is read back; the last paint
     // left the canvas's context current.
     glFinish();
-    Display* display = wxGetX11Display();
-    XSync(display, False);
+    XSync(display(), False);
     const Window window = static_cast<Window>(canvas->GetXWindow());
     XWindowAttributes attributes;
     Image image;
-    if (window == 0 || !XGetWindowAttributes(display, window, &attributes)) return image;
-    XImage* x = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+    if (window == 0 || !XGetWindowAttributes(display(), window, &attributes)) return image;
+    XImage* x = XGetImage(display(), window, 0, 0, static_cast<unsigned>(attributes.width),
                           static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
     if (x == nullptr) return image;
     image.width = attributes.width;

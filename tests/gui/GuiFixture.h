@@ -3,12 +3,18 @@
 // One fixture for every test that drives the real window: it builds the main window as the
 // program does, shows it in a real X server, and offers a user's steps: type, click, move,
 // and grab the canvas's pixels.
+//
+// Nothing here waits for a fixed time. Each step of real input is sent through XTest on the
+// toolkit's own X connection and followed by a round trip on it, so that when the step returns
+// the server has turned it into events and the toolkit has handled them. What comes later than
+// that (a paint, a window on screen) is waited for by watching for it.
 
 #include <gtest/gtest.h>
 #include <wx/wx.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +44,8 @@ bool isWhite(int r, int g, int b);
 
 class GuiTest : public ::testing::Test {
 protected:
+    // Shows a fresh main window and returns once its canvas has been painted on screen by the
+    // toolkit's own paint, with no drawing of the test's.
     void SetUp() override;
     void TearDown() override;
 
@@ -45,14 +53,22 @@ protected:
     static void pump(int ms = 30);
     // Pumps until done() holds or timeoutMs passes; returns done().
     static bool waitFor(const std::function<bool()>& done, int timeoutMs = 3000);
+    // A round trip to the X server, then the toolkit handles every event that has come of the
+    // requests so far: the end of any real input sent before.
+    void sync();
 
-    // Real X input, through the toolkit's input simulator (XTest).
+    // Real X input through XTest. Each returns once the toolkit has handled the events.
     void typeInto(wxTextCtrl* box, const std::string& text);
     void clickOn(wxWindow* window);
     void clickCanvas(int px, int py);
     void pressCanvas(int px, int py);
     void releaseMouse();
     void moveOverCanvas(int px, int py);
+    // The pointer to a point of the screen, in the toolkit's logical pixels.
+    void movePointer(int screenX, int screenY);
+    // A key press and release into the window with the keyboard focus; code is a printable
+    // ASCII character or one of the WXK_ codes of editing keys.
+    void key(int code);
 
     // Synthetic mouse events straight to the canvas's handlers, for exact positions. Like real
     // input they stand for what the user does on an enabled canvas.
@@ -65,9 +81,28 @@ protected:
     // The canvas's pixels as they are on screen after the last paint.
     Image grabCanvas();
 
+    // Paints of the canvas the toolkit has delivered so far.
+    int paints() const;
+    // Waits until the toolkit has painted the canvas more than `seen` times.
+    bool waitForPaint(int seen, int timeoutMs = 3000);
+    // Asks the toolkit to repaint the canvas and waits for that paint; returns whether it came.
+    bool repaint();
+
     // Pixel position of normalised canvas coordinates (x, y) in the client area.
     wxPoint pixelOf(double x, double y) const;
 
     tamvikFrm* frame = nullptr;
     MyGLCanvas* canvas = nullptr;
+
+private:
+    void button(int xbutton, bool down);
+    // Waits for the next frame of the window's frame clock to begin.
+    void waitForFrame();
+    // Gives the frame the X keyboard focus, as a window manager would on a click, and waits
+    // until the toolkit knows it.
+    void focusFrame();
+
+    // Shared with the canvas's paint handler, which may outlive a failed test's fixture.
+    struct PaintLog;
+    std::shared_ptr<PaintLog> paintLog;
 };

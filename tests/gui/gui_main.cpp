@@ -2,7 +2,10 @@
 // that raised it instead of opening a dialog that would hang a run without a user.
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/wx.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -24,11 +27,17 @@ void failOnAssert(const wxString& file, int line, const wxString& func, const wx
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    // Typed keys reach the text boxes while the key events are handled, whatever input method
+    // the user's desktop would otherwise bring in.
+    setenv("GTK_IM_MODULE", "gtk-im-context-simple", 1);
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv)) {
         fprintf(stderr, "cannot start the toolkit: no display?\n");
         return 2;
     }
+    // No two presses of a test are ever one double click, however quickly they follow each
+    // other: the tests need not space their clicks in time.
+    g_object_set(gtk_settings_get_default(), "gtk-double-click-time", 0, nullptr);
     wxTheApp->CallOnInit();
     wxSetAssertHandler(failOnAssert);
     const int result = RUN_ALL_TESTS();

@@ -1,7 +1,5 @@
 #include "WorkflowFixture.h"
 
-#include <wx/uiaction.h>
-
 const char* const SWITCHED_NAMES[SWITCHED_COUNT] = {
     "WxEdit_br_tocaka", "WxButton_br_tocaka", "WxStaticText2",  "WxPanelCanvas",  "WxButtonTocke",
     "WxStaticText3",    "WxSpinCtrlDegree",   "WxButtonDegree", "WxButtonUnifRef"};
@@ -56,19 +54,10 @@ void WorkflowTest::SetUp() {
     parkPointer();
 }
 
-void WorkflowTest::parkPointer() {
-    wxUIActionSimulator sim;
-    sim.MouseMove(0, 0);
-    pump(40);
-}
+void WorkflowTest::parkPointer() { movePointer(0, 0); }
 
 void WorkflowTest::keys(std::initializer_list<int> codes) {
-    wxUIActionSimulator sim;
-    for (int code : codes) {
-        sim.Char(code);
-        pump(20);
-    }
-    pump(40);
+    for (int code : codes) key(code);
 }
 
 void WorkflowTest::advanceTo(Stage stage) {

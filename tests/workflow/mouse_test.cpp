@@ -1,8 +1,6 @@
 // The canvas's mouse handlers on an enabled canvas: placement, the pick square, dragging, the
 // right button, the held rule for motion, and the coordinate readout.
 
-#include <wx/uiaction.h>
-
 #include <cmath>
 #include <functional>
 #include <limits>

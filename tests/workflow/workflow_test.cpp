@@ -1,8 +1,6 @@
 // The editing workflow through the real window: the stages and their controls, the count box,
 // the canvas gate before count OK, Clear, About and closing.
 
-#include <wx/uiaction.h>
-
 #include <algorithm>
 #include <climits>
 #include <string>
@@ -171,7 +169,6 @@ TEST_F(WorkflowTest, CanvasIgnoresRealInputUntilCountOkThenPlacesPointsUnderTheP
     moveOverCanvas(260, 300);
     releaseMouse();
     moveOverCanvas(288, 288);
-    pump(100);
     EXPECT_EQ(canvas->curve.placedCount, 0);
     EXPECT_EQ(frame->testLabel->GetLabel(), "0");
     EXPECT_EQ(canvas->mouseButton, 0);
@@ -183,23 +180,26 @@ TEST_F(WorkflowTest, CanvasIgnoresRealInputUntilCountOkThenPlacesPointsUnderTheP
 
     typeInto(frame->WxEdit_br_tocaka, "2");
     clickOn(frame->WxButton_br_tocaka);
-    const wxPoint spots[] = {{150, 150}, {430, 380}};
-    for (const wxPoint& p : spots) clickCanvas(p.x, p.y);
+    // Where each spot lies in canvas coordinates: the centre of the 577-pixel canvas is at
+    // 288.5, and the half size 288.5 is one unit.
+    const struct {
+        wxPoint pixel;
+        double x, y;
+    } spots[] = {{{150, 150}, -138.5 / 288.5, 138.5 / 288.5},
+                 {{430, 380}, 141.5 / 288.5, -91.5 / 288.5}};
+    for (const auto& spot : spots) clickCanvas(spot.pixel.x, spot.pixel.y);
     ASSERT_EQ(canvas->curve.placedCount, 2);
-    const wxSize size = canvas->GetClientSize();
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(canvas->curve.ctrlPoints[i].x,
-                  static_cast<float>(normalisedX(spots[i].x, size.x)));
-        EXPECT_EQ(canvas->curve.ctrlPoints[i].y,
-                  static_cast<float>(normalisedY(spots[i].y, size.y)));
+        EXPECT_EQ(canvas->curve.ctrlPoints[i].x, static_cast<float>(spots[i].x));
+        EXPECT_EQ(canvas->curve.ctrlPoints[i].y, static_cast<float>(spots[i].y));
         EXPECT_EQ(canvas->curve.ctrlPoints[i].z, 0.0f);
     }
     EXPECT_TRUE(frame->WxButtonTocke->IsThisEnabled());
     moveOverCanvas(288, 288);
-    pump(100);
     EXPECT_EQ(frame->testLabel->GetLabel(), "X = -0.001733 : Y = 0.001733");
     const Image img = grabCanvas();
-    for (const wxPoint& p : spots) {
+    for (const auto& spot : spots) {
+        const wxPoint p = spot.pixel;
         EXPECT_TRUE(isWhite(img.red(p.x, p.y), img.green(p.x, p.y), img.blue(p.x, p.y)))
             << "no white point under the pointer at " << p.x << "," << p.y;
     }
@@ -226,14 +226,12 @@ TEST_F(WorkflowTest, ClearEmptiesTheCanvasWhichIgnoresRealClicksUntilCountOk) {
     parkPointer();
 
     clickOn(frame->WxButtonClear);
-    pump(100);
     EXPECT_EQ(grabCanvas().count(isWhite), 0) << "points left on the canvas after Clear";
     EXPECT_EQ(frame->WxEdit_br_tocaka->GetValue(), std::to_string(WALK_POINTS));
 
     const int pressX = canvas->pressX;
     clickCanvas(300, 300);
     moveOverCanvas(350, 250);
-    pump(100);
     EXPECT_EQ(canvas->curve.placedCount, 0);
     EXPECT_EQ(canvas->pressX, pressX);
     EXPECT_EQ(canvas->mouseX, 100);
