@@ -89,7 +89,8 @@ void GuiTest::SetUp() {
     paintLog = std::make_shared<PaintLog>();
     canvas->Bind(wxEVT_PAINT, [log = paintLog](wxPaintEvent& event) {
         ++log->count;
-        if (!log->onScreen) log->onScreen = viewable(static_cast<wxGLCanvas*>(event.GetEventObject()));
+        if (!log->onScreen)
+            log->onScreen = viewable(static_cast<wxGLCanvas*>(event.GetEventObject()));
         event.Skip();
     });
     frame->Show();

@@ -77,6 +77,49 @@ Window findTitled(Display* display, Window root) {
     return found;
 }
 
+// A ping as a window manager sends it: the toolkit answers it from its event handling, to the
+// root window, so the answer shows that the program is handling events.
+void sendPing(Display* display, Window window, long token) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "_NET_WM_PING", False));
+    event.xclient.data.l[1] = token;
+    event.xclient.data.l[2] = static_cast<long>(window);
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+bool isPong(Display* display, const XEvent& event, Window window, long token) {
+    return event.type == ClientMessage &&
+           event.xclient.message_type == XInternAtom(display, "WM_PROTOCOLS", False) &&
+           event.xclient.data.l[0] ==
+               static_cast<long>(XInternAtom(display, "_NET_WM_PING", False)) &&
+           event.xclient.data.l[1] == token && event.xclient.data.l[2] == static_cast<long>(window);
+}
+
+// Pings the window and waits, up to ms milliseconds, for the program's answer.
+bool answersPing(Display* display, Window window, Child& child, int ms) {
+    const long token = static_cast<long>(getpid());
+    sendPing(display, window, token);
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < end) {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (isPong(display, event, window, token)) return true;
+        }
+        child.poll();
+        if (child.ended()) return false;
+        // A little at a time, so that the program's end is noticed too.
+        ::poll(&connection, 1, 20);
+    }
+    return false;
+}
+
 void sendDelete(Display* display, Window window) {
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -261,6 +304,8 @@ RunResult runAndClose(const std::string& program, const std::string& watched,
         result.errors = "cannot open the display " + watched + " to watch\n";
         return result;
     }
+    // The program's answer to a ping comes as an event on the root window.
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     result.screenWidth = DisplayWidth(display, DefaultScreen(display));
     result.screenHeight = DisplayHeight(display, DefaultScreen(display));
 
@@ -289,8 +334,8 @@ RunResult runAndClose(const std::string& program, const std::string& watched,
             readPlace(display, window, result);
             still = samePlace(last, result) ? still + 1 : 0;
         }
-        // Let the program reach its event loop before the close request arrives.
-        sleepMs(300);
+        // The close request must find the program at its event loop.
+        result.answeredPing = answersPing(display, window, child, 15000);
         sendDelete(display, window);
         result.endedAfterClose = child.waitExit(15000);
     }

@@ -61,6 +61,7 @@ private:
 struct RunResult {
     bool windowAppeared = false;
     bool endedBeforeWindow = false;
+    bool answeredPing = false;  // the program handled events once its window was shown
     bool endedAfterClose = false;
     int exitStatus = -1;  // -1: killed by a signal, or never ended by itself
     std::string errors;   // everything the program wrote to its error output
@@ -74,7 +75,8 @@ struct RunResult {
 };
 
 // Starts program watching the display watched, with env applied ("NAME=value" or "NAME"), waits
-// for its main window, closes it and waits for the program to end.
+// for its main window and for the program to answer a ping from it, closes it and waits for the
+// program to end.
 RunResult runAndClose(const std::string& program, const std::string& watched,
                       const std::vector<std::string>& env);
 

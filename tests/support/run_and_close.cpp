@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
     if (!run.windowAppeared) {
         fail(run.endedBeforeWindow ? "the program ended before showing its window"
                                    : "no window of the editor appeared");
+    } else if (!run.answeredPing) {
+        fail("the program showed its window but did not answer a ping");
     } else if (!run.endedAfterClose) {
         fail("the program did not end after its window was closed");
     } else if (run.exitStatus != 0) {
