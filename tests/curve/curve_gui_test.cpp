@@ -4,7 +4,10 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -16,7 +19,7 @@
 
 namespace {
 
-// Records, in order, which watched controls change their enabled state: GTK notifies every
+// Records which watched controls change their enabled state, and how often: GTK notifies every
 // change of a widget's "sensitive" property at the moment it is made. The toolkit offers no
 // such hook, so the two GLib calls are looked up in the running process.
 class EnableLog {
@@ -92,6 +95,10 @@ double distanceToSegment(double px, double py, const Vec2& a, const Vec2& b) {
     return std::hypot(px - (a.x + t * dx), py - (a.y + t * dy));
 }
 
+// A gentle arc across the canvas, so that the renderer's own sampling stays within a pixel.
+const std::vector<wxPoint> FIVE_POINTS = {
+    {70, 430}, {170, 170}, {290, 110}, {410, 170}, {510, 430}};
+
 class CurveWindow : public GuiTest {
 protected:
     // Types the count and places the points with real clicks.
@@ -145,6 +152,64 @@ protected:
         canvas->Draw();
         return grabCanvas();
     }
+
+    // The steps of showCurve through the commands and the canvas's handlers: no real input, which
+    // the window of the parent process would share.
+    void showCurveDirectly(const std::vector<wxPoint>& pixels) {
+        frame->WxEdit_br_tocaka->ChangeValue(std::to_string(pixels.size()));
+        press(frame->WxButton_br_tocaka);
+        for (const wxPoint& p : pixels) {
+            sendMouse(wxEVT_LEFT_DOWN, p.x, p.y, true);
+            sendMouse(wxEVT_LEFT_UP, p.x, p.y);
+        }
+        press(frame->WxButtonTocke);
+        press(frame->WxButtonDegree);
+        ASSERT_TRUE(canvas->drawCurve);
+        ASSERT_GT(grabCanvas().count(isRed), 300);
+    }
+
+    // Each list the renderer must not be given leaves points and polygon on screen and no curve,
+    // in the command's own drawing and in the toolkit's next paint.
+    void drawUnusableKnotLists() {
+        showCurveDirectly(FIVE_POINTS);
+        const char* lists[] = {
+            "nan",
+            "inf",
+            "-inf,1,2",
+            "0,1,nan",
+            "0,1,2,3,inf",
+            "0,1,2,3,4,5,6,nan",
+            "nan,nan,nan,nan,nan,nan,nan,nan",
+            "3,2,1",
+            "7,6,5,4,3,2,1,0",
+        };
+        for (const char* list : lists) {
+            SCOPED_TRACE(std::string("knots \"") + list + "\"");
+            typeKnots(list);
+            EXPECT_TRUE(canvas->drawCurve);
+            EXPECT_EQ(canvas->curve.knotCount, 8);
+            const Image img = grabCanvas();
+            EXPECT_GT(img.count(polygonGreen), 300) << "the polygon";
+            EXPECT_GT(img.count(isWhite), 100) << "the points";
+            EXPECT_EQ(img.count(anyRed), 0) << "the curve";
+            // The next paint from the toolkit draws the same: a curve is put on screen first,
+            // and the typed knots put back behind the canvas's back.
+            BSplineCurve& c = canvas->curve;
+            const std::vector<float> typed(c.knots, c.knots + c.knotCount);
+            fillUniformKnots(c.knots, c.knotCount);
+            canvas->Draw();
+            ASSERT_GT(grabCanvas().count(isRed), 300);
+            std::copy(typed.begin(), typed.end(), c.knots);
+            ASSERT_TRUE(repaint()) << "the toolkit did not repaint the canvas";
+            const Image repainted = grabCanvas();
+            EXPECT_EQ(repainted.count(anyRed), 0) << "the toolkit's paint";
+            EXPECT_GT(repainted.count(polygonGreen), 300) << "the toolkit's paint";
+
+            // Usable knots again, and the curve is back: a NaN past the used knots is harmless.
+            typeKnots("0,1,2,3,4,5,6,7,nan");
+            EXPECT_GT(grabCanvas().count(isRed), 300);
+        }
+    }
 };
 
 std::vector<wxPoint> redPixels(const Image& img) {
@@ -179,10 +244,6 @@ int unmatchedRed(const Image& a, const Image& b, double radius) {
     }
     return n;
 }
-
-// A gentle arc across the canvas, so that the renderer's own sampling stays within a pixel.
-const std::vector<wxPoint> FIVE_POINTS = {
-    {70, 430}, {170, 170}, {290, 110}, {410, 170}, {510, 430}};
 
 }  // namespace
 
@@ -223,9 +284,13 @@ TEST_P(DegreeOk, BuildsUniformKnotsAndShowsTheCurve) {
     EXPECT_EQ(c.knots[n + 3], untouched);
     EXPECT_TRUE(canvas->drawCurve);
     expectStage(CURVE_SHOWN);
-    // The spin control is disabled already, so its switch changes nothing.
-    EXPECT_EQ(log.changes, (std::vector<std::string>{"-Degree OK", "-WxStaticText2", "-points OK",
-                                                     "+Unif. Ref."}));
+    // Each of these switches once, and nothing else switches: the spin control is disabled
+    // already. All happen within one command, before any paint, so their order is no user's
+    // concern.
+    std::vector<std::string> changes = log.changes;
+    std::sort(changes.begin(), changes.end());
+    EXPECT_EQ(changes, (std::vector<std::string>{"+Unif. Ref.", "-Degree OK", "-WxStaticText2",
+                                                 "-points OK"}));
 
     const Image img = grabCanvas();
     ASSERT_EQ(img.width, 577);
@@ -411,37 +476,17 @@ TEST_F(CurveWindow, TypedKnotsAreReplacedByRefinement) {
     EXPECT_GT(grabCanvas().count(isRed), 300);
 }
 
+// Without the guard, GLU crashes on such knots: the lists are drawn in a child process of the
+// test binary, so that a crash fails this case alone and the other cases still run.
 TEST_F(CurveWindow, KnotsTheRendererCannotTakeLeavePointsAndPolygon) {
-    showCurve(FIVE_POINTS);
-    const char* lists[] = {
-        "nan",
-        "inf",
-        "-inf,1,2",
-        "0,1,nan",
-        "0,1,2,3,inf",
-        "0,1,2,3,4,5,6,nan",
-        "nan,nan,nan,nan,nan,nan,nan,nan",
-        "3,2,1",
-        "7,6,5,4,3,2,1,0",
-    };
-    for (const char* list : lists) {
-        SCOPED_TRACE(std::string("knots \"") + list + "\"");
-        typeKnots(list);
-        EXPECT_TRUE(canvas->drawCurve);
-        EXPECT_EQ(canvas->curve.knotCount, 8);
-        const Image img = grabCanvas();
-        EXPECT_GT(img.count(polygonGreen), 300) << "the polygon";
-        EXPECT_GT(img.count(isWhite), 100) << "the points";
-        EXPECT_EQ(img.count(anyRed), 0) << "the curve";
-        // The next paint from the toolkit draws the same.
-        canvas->Refresh();
-        pump(60);
-        EXPECT_EQ(grabCanvas().count(anyRed), 0);
-
-        // Usable knots again, and the curve is back: a NaN past the used knots is harmless.
-        typeKnots("0,1,2,3,4,5,6,7,nan");
-        EXPECT_GT(grabCanvas().count(isRed), 300);
-    }
+    EXPECT_EXIT(
+        {
+            drawUnusableKnotLists();
+            std::fflush(nullptr);
+            std::_Exit(HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "the knot lists crashed the drawing, or a check failed (printed above)";
 }
 
 TEST_F(CurveWindow, KnotListLongerThanTheArray) {

@@ -27,6 +27,9 @@ void failOnAssert(const wxString& file, int line, const wxString& func, const wx
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    // A death test's child starts afresh with its own connection to the display; it must not
+    // share the parent's.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     // Typed keys reach the text boxes while the key events are handled, whatever input method
     // the user's desktop would otherwise bring in.
     setenv("GTK_IM_MODULE", "gtk-im-context-simple", 1);

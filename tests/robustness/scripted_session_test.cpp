@@ -5,6 +5,9 @@
 
 namespace {
 
+// Any trace of the curve's colour, blended over anything.
+bool anyRed(int r, int g, int b) { return r > 60 && r > g + 40 && r > b + 40; }
+
 class ScriptedSession : public GuiTest {
 protected:
     void setCount(const wxString& text) {
@@ -64,9 +67,16 @@ TEST_F(ScriptedSession, WholeWorkflowToExhaustedRefinementThenClear) {
     sendMouse(wxEVT_RIGHT_UP, 140, 60);
     EXPECT_EQ(canvas->rotX, 0.0f);
 
-    // Knot lists the renderer cannot use, then one longer than the array.
-    knots("nan,inf,-inf,1e39");
-    knots("3,2,1");
+    // Knot lists the renderer cannot use: the points and the polygon stay, no curve is drawn.
+    for (const char* list : {"nan,inf,-inf,1e39", "3,2,1"}) {
+        SCOPED_TRACE(list);
+        knots(list);
+        const Image img = grabCanvas();
+        EXPECT_EQ(img.count(anyRed), 0) << "a curve from knots the renderer cannot take";
+        EXPECT_GT(img.count(isGreen), 100) << "the polygon";
+        EXPECT_GT(img.count(isWhite), 50) << "the points";
+    }
+    // Then one longer than the array.
     wxString longList = "0";
     for (int i = 1; i < MAX_KNOTS + 50; ++i) longList << "," << i;
     knots(longList);

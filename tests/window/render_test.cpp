@@ -24,6 +24,15 @@ protected:
 
 }  // namespace
 
+TEST_F(RenderTest, FirstPaintOfTheShownWindowIsAllClearColour) {
+    // No drawing of the test's own: what is on screen is what the toolkit's paint drew.
+    ASSERT_GT(paints(), 0);
+    const Image img = grabCanvas();
+    ASSERT_EQ(img.width, 577);
+    ASSERT_EQ(img.height, 577);
+    EXPECT_EQ(img.count([&](int r, int g, int b) { return !isClear(r, g, b); }), 0);
+}
+
 TEST_F(RenderTest, EmptyCanvasIsAllClearColour) {
     const Image img = paint();
     ASSERT_EQ(img.width, 577);
@@ -35,9 +44,10 @@ TEST_F(RenderTest, PlacedPointIsAWhiteDiscCentredUnderItsPixel) {
     const wxPoint pixels[] = {{100, 100}, {288, 288}, {450, 130}, {60, 500}};
     for (const wxPoint& px : pixels) {
         SCOPED_TRACE(testing::Message() << "pixel " << px.x << ", " << px.y);
+        // The centre of the 577-pixel canvas is at 288.5, and 288.5 pixels make one unit.
         setPoints(*canvas,
-                  {{static_cast<float>(normalisedX(px.x, 577)),
-                    static_cast<float>(normalisedY(px.y, 577)), 0.0f}},
+                  {{static_cast<float>((px.x - 288.5) / 288.5),
+                    static_cast<float>((288.5 - px.y) / 288.5), 0.0f}},
                   1);
         const Image img = paint();
         const Blob disc = findBlob(img, isWhite);
@@ -214,12 +224,13 @@ TEST_F(RenderTest, RepaintingChangesNothing) {
     const Image first = paint();
     const Image second = paint();
     EXPECT_EQ(first.rgb, second.rgb);
-
-    // A paint the toolkit asks for draws the same picture.
-    canvas->Refresh();
-    canvas->Update();
-    pump(50);
-    const Image exposed = grabCanvas();
-    EXPECT_EQ(first.rgb, exposed.rgb);
     EXPECT_GT(first.count(isRed), 0);
+
+    // A paint the toolkit asks for draws the same picture from the state: another picture is
+    // put on screen first, and the state restored behind the canvas's back.
+    canvas->drawCurve = false;
+    ASSERT_EQ(paint().count(isRed), 0);
+    canvas->drawCurve = true;
+    ASSERT_TRUE(repaint()) << "the toolkit did not repaint the canvas";
+    EXPECT_EQ(first.rgb, grabCanvas().rgb);
 }

@@ -4,6 +4,7 @@
 #include <wx/display.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "GuiFixture.h"
@@ -298,8 +299,37 @@ TEST_F(GuiTest, CurveStateStartsEmpty) {
     EXPECT_EQ(canvas->pressY, 0);
     EXPECT_EQ(canvas->mouseX, 0);
     EXPECT_EQ(canvas->mouseY, 0);
-    for (float c : canvas->clearColour) {
-        EXPECT_GE(c, 0.0f);
-        EXPECT_LE(c, 1.0f);
+}
+
+namespace {
+
+// Relative luminance of an 8-bit sRGB colour, as the contrast of web content is measured.
+double luminance(int r, int g, int b) {
+    const auto linear = [](int c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+}  // namespace
+
+TEST_F(GuiTest, PointsPolygonAndCurveStandOutFromTheBackground) {
+    // The background as the first paint put it on screen, against the figure's three colours.
+    const Image img = grabCanvas();
+    ASSERT_GT(img.width, 0);
+    const double background = luminance(img.red(5, 5), img.green(5, 5), img.blue(5, 5));
+    const struct {
+        const char* what;
+        int r, g, b;
+    } figure[] = {
+        {"white points", 255, 255, 255}, {"green polygon", 0, 255, 0}, {"red curve", 255, 0, 0}};
+    for (const auto& f : figure) {
+        // 3 to 1 is the least contrast asked of lines and shapes that a user must make out.
+        EXPECT_GE(contrast(background, luminance(f.r, f.g, f.b)), 3.0)
+            << f.what << " on a background of " << img.red(5, 5) << ", " << img.green(5, 5) << ", "
+            << img.blue(5, 5);
     }
 }

@@ -39,10 +39,12 @@ protected:
         sendMouse(wxEVT_LEFT_UP, p.x, p.y);
     }
 
+    // Where a press at pixel p must put a point: the client area spans -1 to 1 across and 1 to
+    // -1 down, so a pixel lies (2p - size) / size from the centre.
     CtrlPoint pointAt(wxPoint p, float z = 0.0f) const {
         const wxSize size = canvas->GetClientSize();
-        return {static_cast<float>(normalisedX(p.x, size.x)),
-                static_cast<float>(normalisedY(p.y, size.y)), z};
+        return {static_cast<float>((2.0 * p.x - size.x) / size.x),
+                static_cast<float>((size.y - 2.0 * p.y) / size.y), z};
     }
 
     bool whiteAt(const Image& img, wxPoint p) const {
@@ -128,7 +130,7 @@ TEST_F(MouseTest, PickSquareIsOpenAtExactlyThreeHundredths) {
     startPlacing(1);
     leftClick({300, 300});
     ASSERT_TRUE(samePoint(canvas->curve.ctrlPoints[0], CtrlPoint{0.0f, 0.0f, 0.0f}));
-    ASSERT_EQ(normalisedX(309, 600), PICK_TOLERANCE);
+    ASSERT_EQ(normalisedX(309, 600), 0.03);
 
     const struct {
         wxPoint pixel;

@@ -121,11 +121,13 @@ std::vector<PickCase> pickCases() {
     const float nanf = std::numeric_limits<float>::quiet_NaN();
     const CtrlPoint origin{0.0f, 0.0f, 0.0f};
     // Coordinates a float cannot hold exactly, so bounds formed in float would land elsewhere.
+    // The square's half side is three hundredths, as the edges above have it.
     const CtrlPoint odd{0.1f, -0.37f, 5.0f};
-    const double left = double(odd.x) - PICK_TOLERANCE;
-    const double right = double(odd.x) + PICK_TOLERANCE;
-    const double bottom = double(odd.y) - PICK_TOLERANCE;
-    const double top = double(odd.y) + PICK_TOLERANCE;
+    const double halfSide = 0.03;
+    const double left = double(odd.x) - halfSide;
+    const double right = double(odd.x) + halfSide;
+    const double bottom = double(odd.y) - halfSide;
+    const double top = double(odd.y) + halfSide;
     return {
         {"on the point", 0, 0, origin, true},
         {"right edge", 0.03, 0, origin, false},
