@@ -12,7 +12,7 @@
 
 class FirstPaintWatch : public wxEvtHandler {
 public:
-    FirstPaintWatch(wxWindow* watched, wxWindow* top) : watched(watched), top(top) {}
+    FirstPaintWatch(wxWindow* window, wxWindow* frame) : watched(window), top(frame) {}
 
     // Pushed in front of the watched window, it sees each event before the window's own
     // handlers and regains control once they are done with it.

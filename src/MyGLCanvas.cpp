@@ -65,7 +65,7 @@ wxBEGIN_EVENT_TABLE(MyGLCanvas, wxGLCanvas)
     EVT_IDLE(MyGLCanvas::OnIdle)
 wxEND_EVENT_TABLE()
 
-MyGLCanvas::MyGLCanvas(wxWindow* parent, wxPanel* controlPanel, int id, const wxPoint& pos,
+MyGLCanvas::MyGLCanvas(wxWindow* parent, wxPanel* controls, int id, const wxPoint& pos,
                        const wxSize& size, long style, const wxString& name, int* /*attribList*/,
                        const wxPalette& /*palette*/)
     : wxGLCanvas(suspendAssertsWithoutGLX(parent), id, nullptr, pos, size, style, name,
@@ -79,7 +79,7 @@ MyGLCanvas::MyGLCanvas(wxWindow* parent, wxPanel* controlPanel, int id, const wx
       mouseY(0),
       mouseButton(0),
       clearColour{CLEAR_COLOUR[0], CLEAR_COLOUR[1], CLEAR_COLOUR[2]},
-      controlPanel(controlPanel),
+      controlPanel(controls),
       coordLabel(nullptr),
       rotationCheck(nullptr),
       pointsButton(nullptr),

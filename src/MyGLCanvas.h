@@ -11,9 +11,8 @@
 // edits. The main window's commands read and write the public members directly.
 class MyGLCanvas : public wxGLCanvas {
 public:
-    MyGLCanvas(wxWindow* parent, wxPanel* controlPanel, int id, const wxPoint& pos,
-               const wxSize& size, long style, const wxString& name, int* attribList,
-               const wxPalette& palette);
+    MyGLCanvas(wxWindow* parent, wxPanel* controls, int id, const wxPoint& pos, const wxSize& size,
+               long style, const wxString& name, int* attribList, const wxPalette& palette);
     ~MyGLCanvas() override;
 
     void Paint(wxDC& dc);

@@ -326,7 +326,7 @@ TEST_P(DegreeOk, BuildsUniformKnotsAndShowsTheCurve) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, DegreeOk, ::testing::Values(1, 2, 3, 5),
-                         [](const auto& info) { return std::to_string(info.param) + "points"; });
+                         [](const auto& test) { return std::to_string(test.param) + "points"; });
 
 TEST_F(CurveWindow, RefinementKeepsTheRedCurveWhereItWas) {
     showCurve(FIVE_POINTS);

@@ -2,7 +2,9 @@
 
 // A locale whose decimal separator is a comma, for proving that numbers are read and printed
 // with '.' whatever the user's locale. No such locale need be installed: one is built with
-// localedef into a private temporary folder the first time it is asked for.
+// localedef into a private temporary folder the first time it is asked for. A test that needs
+// it fails when none can be built (the locale sources come with the package "locales"); it is
+// never skipped.
 
 #include <string>
 

@@ -352,10 +352,7 @@ TEST_F(MouseTest, ReadoutShowsTheNormalisedPointerOnEveryMotion) {
 
 TEST_F(MouseTest, ReadoutKeepsTheDecimalPointUnderACommaLocale) {
     const CommaLocale& comma = commaLocale();
-    if (comma.name.empty()) {
-        GTEST_SKIP() << "localedef could not build a locale with a decimal comma: "
-                     << comma.problem;
-    }
+    ASSERT_FALSE(comma.name.empty()) << "no locale with a decimal comma: " << comma.problem;
     ScopedLocale scoped(comma.name);
     ASSERT_TRUE(scoped.active()) << "setlocale refused " << comma.name;
     // Proof that the locale bites: the toolkit's own formatting now writes a comma.

@@ -234,10 +234,7 @@ class UnderCommaLocale : public ::testing::Test {
 protected:
     void SetUp() override {
         const CommaLocale& comma = commaLocale();
-        if (comma.name.empty()) {
-            GTEST_SKIP() << "localedef could not build a locale with a decimal comma: "
-                         << comma.problem;
-        }
+        ASSERT_FALSE(comma.name.empty()) << "no locale with a decimal comma: " << comma.problem;
         scoped = std::make_unique<ScopedLocale>(comma.name);
         ASSERT_TRUE(scoped->active()) << "setlocale refused " << comma.name;
         // Proof that the locale bites: printf itself now writes a comma.

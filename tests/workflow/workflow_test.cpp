@@ -82,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(FromEachStage, StageWalk,
                          ::testing::Values(Stage::Start, Stage::CountEntry, Stage::Placing,
                                            Stage::PointsPlaced, Stage::DegreeChoice,
                                            Stage::CurveShown),
-                         [](const ::testing::TestParamInfo<Stage>& info) {
-                             std::string name = stageName(info.param);
+                         [](const ::testing::TestParamInfo<Stage>& test) {
+                             std::string name = stageName(test.param);
                              name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
                              return name;
                          });
@@ -316,8 +316,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CloseCase{Stage::Start, true}, CloseCase{Stage::Start, false},
                       CloseCase{Stage::Placing, true}, CloseCase{Stage::PointsPlaced, false},
                       CloseCase{Stage::DegreeChoice, true}, CloseCase{Stage::CurveShown, false}),
-    [](const ::testing::TestParamInfo<CloseCase>& info) {
-        std::string name = stageName(info.param.stage);
+    [](const ::testing::TestParamInfo<CloseCase>& test) {
+        std::string name = stageName(test.param.stage);
         name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
-        return name + (info.param.vetoable ? "_Vetoable" : "_Forced");
+        return name + (test.param.vetoable ? "_Vetoable" : "_Forced");
     });
