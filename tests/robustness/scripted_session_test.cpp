@@ -68,7 +68,8 @@ TEST_F(ScriptedSession, WholeWorkflowToExhaustedRefinementThenClear) {
     EXPECT_EQ(canvas->rotX, 0.0f);
 
     // Knot lists the renderer cannot use: the points and the polygon stay, no curve is drawn.
-    for (const char* list : {"nan,inf,-inf,1e39", "3,2,1"}) {
+    // GLU itself rejects the last two; it would crash on the first two.
+    for (const char* list : {"nan", "0,1,2,3,inf", "nan,inf,-inf,1e39", "3,2,1"}) {
         SCOPED_TRACE(list);
         knots(list);
         const Image img = grabCanvas();
