@@ -90,8 +90,8 @@ TEST_P(StartTest, WindowExitStatusAndErrorOutputAreAsExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, StartTest, testing::ValuesIn(CASES),
-                         [](const testing::TestParamInfo<StartCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<StartCase>& test) {
+                             return std::string(test.param.name);
                          });
 
 // Under a real window manager the decorated frame opens centred, and the close request from the
@@ -131,6 +131,6 @@ TEST_P(WindowManagerTest, FrameOpensCentredAndClosesCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, WindowManagerTest, testing::ValuesIn(WINDOW_MANAGERS),
-                         [](const testing::TestParamInfo<WindowManagerCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<WindowManagerCase>& test) {
+                             return std::string(test.param.name);
                          });
