@@ -9,6 +9,11 @@
 #include "BSplineCurve.h"
 #include "MyGLCanvas.h"
 
+#ifdef __WXGTK3__
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#endif
+
 namespace {
 
 const char* const ABOUT_TEXT =
@@ -55,6 +60,110 @@ public:
     }
 };
 
+#ifdef __WXGTK3__
+// GTK's own menu for the context-menu key (Shift+F10, Menu) on a text box pops up and then selects
+// its first item. When the popup cannot grab pointer and keyboard, because another client holds a
+// grab at that moment, the menu stays unmapped, but selecting its item still adds a toolkit grab
+// for it: from then on every event goes to a menu nobody sees, the window no longer answers and a
+// close request is dropped. The box's key opens the same commands here instead, and an item is
+// selected only once the menu is on screen. A right click keeps GTK's menu, which selects nothing.
+struct EntryCommand {
+    const char* label;  // GTK's own label, translated by GTK's catalogue
+    void (*run)(GtkEntry*);
+    bool (*offered)(GtkEntry*);
+};
+
+bool hasSelection(GtkEntry* e) {
+    return gtk_editable_get_selection_bounds(GTK_EDITABLE(e), nullptr, nullptr);
+}
+bool editable(GtkEntry* e) { return gtk_editable_get_editable(GTK_EDITABLE(e)); }
+
+const EntryCommand ENTRY_COMMANDS[] = {
+    {"Cu_t", [](GtkEntry* e) { g_signal_emit_by_name(e, "cut-clipboard"); },
+     [](GtkEntry* e) { return editable(e) && hasSelection(e); }},
+    {"_Copy", [](GtkEntry* e) { g_signal_emit_by_name(e, "copy-clipboard"); }, hasSelection},
+    {"_Paste", [](GtkEntry* e) { g_signal_emit_by_name(e, "paste-clipboard"); }, editable},
+    {"_Delete", [](GtkEntry* e) { gtk_editable_delete_selection(GTK_EDITABLE(e)); },
+     [](GtkEntry* e) { return editable(e) && hasSelection(e); }},
+    {nullptr, nullptr, nullptr},
+    {"Select _All", [](GtkEntry* e) { gtk_editable_select_region(GTK_EDITABLE(e), 0, -1); },
+     [](GtkEntry* e) { return gtk_entry_get_text_length(e) > 0; }},
+};
+
+const char* const ENTRY_MENU_KEY = "bspline-entry-menu";
+
+void forgetEntryMenu(GtkWidget* entry, GtkMenu*) {
+    g_object_set_data(G_OBJECT(entry), ENTRY_MENU_KEY, nullptr);
+}
+
+gboolean popUpEntryMenu(GtkWidget* widget, gpointer) {
+    if (!gtk_widget_get_mapped(widget) || !gtk_widget_is_sensitive(widget)) return TRUE;
+    GtkEntry* entry = GTK_ENTRY(widget);
+    // The last menu stays alive until the next one, as GTK keeps its own: an item is activated
+    // after its menu has been deactivated.
+    if (auto* old = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(widget), ENTRY_MENU_KEY))) {
+        gtk_widget_destroy(old);
+    }
+    GtkWidget* menu = gtk_menu_new();
+    gtk_style_context_add_class(gtk_widget_get_style_context(menu), GTK_STYLE_CLASS_CONTEXT_MENU);
+    for (const EntryCommand& command : ENTRY_COMMANDS) {
+        GtkWidget* item = command.label == nullptr
+                              ? gtk_separator_menu_item_new()
+                              : gtk_menu_item_new_with_mnemonic(g_dgettext("gtk30", command.label));
+        if (command.label != nullptr) {
+            gtk_widget_set_sensitive(item, command.offered(entry));
+            g_signal_connect_swapped(item, "activate", G_CALLBACK(command.run), entry);
+        }
+        gtk_widget_show(item);
+        gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
+    }
+    gtk_menu_attach_to_widget(GTK_MENU(menu), widget, forgetEntryMenu);
+    g_object_set_data(G_OBJECT(widget), ENTRY_MENU_KEY, menu);
+    gtk_menu_popup_at_widget(GTK_MENU(menu), widget, GDK_GRAVITY_SOUTH_EAST, GDK_GRAVITY_NORTH_WEST,
+                             nullptr);
+    // A popup that got no grab shows nothing; the user may press the key again.
+    if (gtk_widget_get_visible(menu)) gtk_menu_shell_select_first(GTK_MENU_SHELL(menu), FALSE);
+    return TRUE;
+}
+
+// A toolkit grab held by a widget that is not on screen can never be released by the user, and
+// while one is held GTK drops the window manager's close request. Such grabs are let go when a
+// close request arrives, before GTK sees it, so that closing the window always ends the program;
+// a grab on a visible window, as a modal dialog's, is left to the toolkit's rules.
+GdkFilterReturn releaseUnseenGrabsOnClose(GdkXEvent* native, GdkEvent*, gpointer data) {
+    const XEvent* x = static_cast<const XEvent*>(native);
+    if (x->type != ClientMessage || x->xclient.format != 32) return GDK_FILTER_CONTINUE;
+    GtkWidget* frame = static_cast<GtkWidget*>(data);
+    GdkWindow* window = gtk_widget_get_window(frame);
+    if (window == nullptr || x->xclient.window != gdk_x11_window_get_xid(window)) {
+        return GDK_FILTER_CONTINUE;
+    }
+    GdkDisplay* display = gdk_window_get_display(window);
+    if (x->xclient.message_type != gdk_x11_get_xatom_by_name_for_display(display, "WM_PROTOCOLS") ||
+        static_cast<Atom>(x->xclient.data.l[0]) !=
+            gdk_x11_get_xatom_by_name_for_display(display, "WM_DELETE_WINDOW")) {
+        return GDK_FILTER_CONTINUE;
+    }
+    GtkWindowGroup* group = gtk_window_get_group(GTK_WINDOW(frame));
+    while (GtkWidget* grab = gtk_window_group_get_current_grab(group)) {
+        if (gtk_widget_get_mapped(grab)) break;
+        if (GTK_IS_MENU_SHELL(grab)) gtk_menu_shell_deactivate(GTK_MENU_SHELL(grab));
+        if (gtk_window_group_get_current_grab(group) == grab) gtk_grab_remove(grab);
+        if (gtk_window_group_get_current_grab(group) == grab) break;
+    }
+    return GDK_FILTER_CONTINUE;
+}
+#endif
+
+// Text boxes open their context menu through the program's own handler (see popUpEntryMenu).
+void guardContextMenuKey(wxWindow* box) {
+#ifdef __WXGTK3__
+    g_signal_connect(box->GetHandle(), "popup-menu", G_CALLBACK(popUpEntryMenu), nullptr);
+#else
+    (void)box;
+#endif
+}
+
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(tamvikFrm, wxFrame)
@@ -77,10 +186,21 @@ tamvikFrm::tamvikFrm(wxWindow* parent, int id, const wxString& title, const wxPo
     CreateGUIControls();
     glCanvas = new MyGLCanvas(WxPanelCanvas, WxPanelControls, 1002, wxPoint(0, 0), wxSize(577, 577),
                               0, "GLCanvas", nullptr, wxNullPalette);
+    guardContextMenuKey(WxEdit_br_tocaka);
+    guardContextMenuKey(WxEditKnots);
+    guardContextMenuKey(WxSpinCtrlDegree);
+#ifdef __WXGTK3__
+    gdk_window_add_filter(nullptr, releaseUnseenGrabsOnClose, GetHandle());
+#endif
 }
 
 // The About box is not a child window, so the frame releases it itself.
-tamvikFrm::~tamvikFrm() { delete WxMessageDialogAbout; }
+tamvikFrm::~tamvikFrm() {
+#ifdef __WXGTK3__
+    gdk_window_remove_filter(nullptr, releaseUnseenGrabsOnClose, GetHandle());
+#endif
+    delete WxMessageDialogAbout;
+}
 
 void tamvikFrm::CreateGUIControls() {
     // GTK keeps only the face of a font and reads its family back from the face's name, so a
