@@ -7,6 +7,10 @@
 
 #include <cstdio>
 
+#ifdef __WXGTK3__
+#include <gtk/gtk.h>
+#endif
+
 // A dark slate blue: white points, the green polygon and the red curve all stand out on it.
 static const float CLEAR_COLOUR[3] = {0.08f, 0.09f, 0.16f};
 
@@ -53,6 +57,23 @@ void restoreAsserts() {
 
 }  // namespace
 
+#ifdef __WXGTK3__
+namespace {
+
+// The toolkit asks for motion hints on the canvas: GDK then drops every motion that reaches the
+// server before the handler has asked for more, which it does only after its redraw. A drag
+// faster than the redraw loses its last motions, and the point stops short of the pointer. The
+// canvas takes every motion instead; GDK still merges those that queue up into the latest one.
+void deliverEveryMotion(GtkWidget* widget, gpointer) {
+    if (GdkWindow* window = gtk_widget_get_window(widget)) {
+        gdk_window_set_events(window, static_cast<GdkEventMask>(gdk_window_get_events(window) &
+                                                                ~GDK_POINTER_MOTION_HINT_MASK));
+    }
+}
+
+}  // namespace
+#endif
+
 wxBEGIN_EVENT_TABLE(MyGLCanvas, wxGLCanvas)
     EVT_SIZE(MyGLCanvas::OnSize)
     EVT_PAINT(MyGLCanvas::OnPaint)
@@ -94,6 +115,12 @@ MyGLCanvas::MyGLCanvas(wxWindow* parent, wxPanel* controls, int id, const wxPoin
     coordLabel = dynamic_cast<wxStaticText*>(FindControl("testLabel"));
     rotationCheck = dynamic_cast<wxCheckBox*>(FindControl("WxCheckBoxRotation"));
     pointsButton = dynamic_cast<wxButton*>(FindControl("WxButtonTocke"));
+#ifdef __WXGTK3__
+    if (GtkWidget* drawing = m_wxwindow) {
+        g_signal_connect_after(drawing, "realize", G_CALLBACK(deliverEveryMotion), nullptr);
+        if (gtk_widget_get_realized(drawing)) deliverEveryMotion(drawing, nullptr);
+    }
+#endif
 }
 
 MyGLCanvas::~MyGLCanvas() = default;
@@ -277,6 +304,8 @@ void MyGLCanvas::OnLeftMouse(wxMouseEvent& event) {
     mouseButton = 1;
     pressX = event.GetX();
     pressY = event.GetY();
+    lastPointerX = pressX;
+    lastPointerY = pressY;
     if (size.x <= 0 || size.y <= 0) return;
 
     if (curve.placedCount < curve.pointCount) {
@@ -301,7 +330,14 @@ void MyGLCanvas::OnLeftMouse(wxMouseEvent& event) {
     }
 }
 
-void MyGLCanvas::OnLeftMouseUp(wxMouseEvent&) {
+void MyGLCanvas::OnLeftMouseUp(wxMouseEvent& event) {
+    // A release away from the last press or motion means the toolkit never delivered the motion
+    // that brought the pointer there; the release stands in for it, so that the dragged point
+    // ends under the pointer: one move and one redraw, as that motion would have made.
+    if (mouseButton == 1 && dragging &&
+        (event.GetX() != lastPointerX || event.GetY() != lastPointerY)) {
+        FollowPointer(event.GetX(), event.GetY(), true);
+    }
     mouseButton = 0;
     dragging = false;
     dragIndex = -1;
@@ -311,16 +347,22 @@ void MyGLCanvas::OnRightMouse(wxMouseEvent& event) {
     mouseButton = 2;
     pressX = event.GetX();
     pressY = event.GetY();
+    lastPointerX = pressX;
+    lastPointerY = pressY;
 }
 
 void MyGLCanvas::OnRightMouseUp(wxMouseEvent&) { mouseButton = 0; }
 
 void MyGLCanvas::OnMouseMove(wxMouseEvent& event) {
+    FollowPointer(event.GetX(), event.GetY(), event.Dragging());
+}
+
+void MyGLCanvas::FollowPointer(int x, int y, bool held) {
     const wxSize size = GetClientSize();
     const bool empty = size.x <= 0 || size.y <= 0;
-    if (event.Dragging()) {
-        mouseX = event.GetX();
-        mouseY = event.GetY();
+    if (held) {
+        mouseX = x;
+        mouseY = y;
         if (mouseButton == 2 && rotationCheck != nullptr && rotationCheck->GetValue()) {
             rotX = static_cast<float>(rotX + ROTATION_RATE * (mouseY - pressY));
             rotY = static_cast<float>(rotY + ROTATION_RATE * (mouseX - pressX));
@@ -333,8 +375,10 @@ void MyGLCanvas::OnMouseMove(wxMouseEvent& event) {
         }
         Draw();
     }
-    mouseX = event.GetX();
-    mouseY = event.GetY();
+    mouseX = x;
+    mouseY = y;
+    lastPointerX = x;
+    lastPointerY = y;
     if (coordLabel != nullptr && !empty) {
         char text[64];
         const std::size_t length = formatCoordinates(text, sizeof text, normalisedX(mouseX, size.x),

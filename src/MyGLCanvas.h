@@ -55,6 +55,14 @@ private:
     std::unique_ptr<wxGLContext> CreateContext();
     void SetViewport();
     wxWindow* FindControl(const wxString& name) const;
+    // The work of one pointer motion to client pixel (x, y): drag or rotate and redraw while a
+    // button is held, then the readout.
+    void FollowPointer(int x, int y, bool held);
+
+    // Where the last press or motion the canvas saw was: a left release elsewhere means the
+    // toolkit lost a motion on the way.
+    int lastPointerX = 0;
+    int lastPointerY = 0;
 
     std::unique_ptr<wxGLContext> glContext;
     bool glSetUp = false;

@@ -137,6 +137,8 @@ void WorkflowModel::knotsOk(const std::string& list) {
 
 void WorkflowModel::leftDown(int px, int py, int w, int h) {
     mouseButton = 1;
+    lastPointerX = px;
+    lastPointerY = py;
     if (placedCount < pointCount) {
         if (placedCount >= MAX_POINTS) return;
         points[placedCount] = {static_cast<float>(canvasX(px, w)),
@@ -159,13 +161,20 @@ void WorkflowModel::leftDown(int px, int py, int w, int h) {
     }
 }
 
-void WorkflowModel::leftUp() {
+void WorkflowModel::leftUp(int px, int py, int w, int h) {
+    if (mouseButton == 1 && dragging && (px != lastPointerX || py != lastPointerY)) {
+        motion(px, py, w, h, true);
+    }
     mouseButton = 0;
     dragging = false;
     dragIndex = -1;
 }
 
-void WorkflowModel::rightDown(int, int) { mouseButton = 2; }
+void WorkflowModel::rightDown(int px, int py) {
+    mouseButton = 2;
+    lastPointerX = px;
+    lastPointerY = py;
+}
 
 void WorkflowModel::rightUp() { mouseButton = 0; }
 
@@ -176,6 +185,8 @@ void WorkflowModel::motion(int px, int py, int w, int h, bool held) {
         points[dragIndex].x = static_cast<float>(canvasX(px, w));
         points[dragIndex].y = static_cast<float>(canvasY(py, h));
     }
+    mouseX = lastPointerX = px;
+    mouseY = lastPointerY = py;
     char text[128];
     const locale_t previous = uselocale(cLocale());
     std::snprintf(text, sizeof text, "X = %f : Y = %f", canvasX(px, w), canvasY(py, h));

@@ -50,7 +50,9 @@ public:
 
     // Mouse events that reach the canvas, at client pixel (px, py) of a w x h client area.
     void leftDown(int px, int py, int w, int h);
-    void leftUp();
+    // A left release away from the last press or motion stands in for the motion the toolkit
+    // lost.
+    void leftUp(int px, int py, int w, int h);
     void rightDown(int px, int py);
     void rightUp();
     void motion(int px, int py, int w, int h, bool held);
@@ -67,6 +69,12 @@ public:
     int mouseButton = 0;
     bool dragging = false;
     int dragIndex = -1;
+    // Where the last motion the canvas saw was, in client pixels.
+    int mouseX = 0;
+    int mouseY = 0;
+    // Where the last press or motion that reached the canvas was.
+    int lastPointerX = 0;
+    int lastPointerY = 0;
     // The readout after the last motion the canvas saw; empty before the first.
     std::string readout;
     std::vector<ModelPoint> points;

@@ -430,7 +430,7 @@ void RandomSession::buttonUp(int which) {
     note(what.str());
     if (which == 0) {
         send(wxEVT_LEFT_UP);
-        model.leftUp();
+        model.leftUp(pointer.x, pointer.y, width(), height());
     } else {
         send(wxEVT_RIGHT_UP);
         model.rightUp();
@@ -476,7 +476,7 @@ void RandomSession::fillRemainingPoints() {
         pointer.left = false;
         pointer.grab = Grab::None;
         send(wxEVT_LEFT_UP);
-        model.leftUp();
+        model.leftUp(pointer.x, pointer.y, width(), height());
         figures.delivered += 2;
         failure = mismatch();
     }

@@ -201,6 +201,34 @@ TEST_F(MouseTest, DragMovesOnlyXAndYOfThePickedPoint) {
     EXPECT_TRUE(samePoint(canvas->curve.ctrlPoints[1], pointAt({400, 120}, 0.25f)));
 }
 
+TEST_F(MouseTest, ReleaseAwayFromTheLastMotionStandsInForTheMotionThatNeverCame) {
+    startPlacing(2);
+    leftClick({150, 200});
+    leftClick({450, 450});
+    sendMouse(wxEVT_LEFT_DOWN, 150, 200, true);
+    sendMouse(wxEVT_MOTION, 225, 225, true);
+    // The toolkit lost the motion to (300, 250): the release there moves the point and redraws,
+    // as that motion would have.
+    EXPECT_TRUE(redraws([&] { sendMouse(wxEVT_LEFT_UP, 300, 250); }));
+    EXPECT_TRUE(samePoint(canvas->curve.ctrlPoints[0], pointAt({300, 250})));
+    EXPECT_FALSE(canvas->dragging);
+    EXPECT_EQ(canvas->mouseButton, 0);
+    EXPECT_EQ(canvas->mouseX, 300);
+    EXPECT_EQ(canvas->mouseY, 250);
+    EXPECT_EQ(frame->testLabel->GetLabel(), "X = 0.039861 : Y = 0.133449");
+
+    // A release where the last motion was changes nothing and draws nothing.
+    sendMouse(wxEVT_LEFT_DOWN, 300, 250, true);
+    sendMouse(wxEVT_MOTION, 320, 260, true);
+    EXPECT_FALSE(redraws([&] { sendMouse(wxEVT_LEFT_UP, 320, 260); }, {480, 100}));
+    EXPECT_TRUE(samePoint(canvas->curve.ctrlPoints[0], pointAt({320, 260})));
+
+    // Without a drag, a release anywhere moves nothing and draws nothing.
+    sendMouse(wxEVT_LEFT_DOWN, 40, 520, true);
+    EXPECT_FALSE(redraws([&] { sendMouse(wxEVT_LEFT_UP, 100, 100); }, {100, 480}));
+    EXPECT_TRUE(samePoint(canvas->curve.ctrlPoints[0], pointAt({320, 260})));
+}
+
 TEST_F(MouseTest, PressThatMissesAfterAReleaseLeavesDraggingOffAndMotionOnlyRedraws) {
     startPlacing(2);
     leftClick({150, 150});
