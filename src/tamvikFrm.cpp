@@ -10,7 +10,6 @@
 #include "MyGLCanvas.h"
 
 #ifdef __WXGTK3__
-#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #endif
 
@@ -126,33 +125,6 @@ gboolean popUpEntryMenu(GtkWidget* widget, gpointer) {
     return TRUE;
 }
 
-// A toolkit grab held by a widget that is not on screen can never be released by the user, and
-// while one is held GTK drops the window manager's close request. Such grabs are let go when a
-// close request arrives, before GTK sees it, so that closing the window always ends the program;
-// a grab on a visible window, as a modal dialog's, is left to the toolkit's rules.
-GdkFilterReturn releaseUnseenGrabsOnClose(GdkXEvent* native, GdkEvent*, gpointer data) {
-    const XEvent* x = static_cast<const XEvent*>(native);
-    if (x->type != ClientMessage || x->xclient.format != 32) return GDK_FILTER_CONTINUE;
-    GtkWidget* frame = static_cast<GtkWidget*>(data);
-    GdkWindow* window = gtk_widget_get_window(frame);
-    if (window == nullptr || x->xclient.window != gdk_x11_window_get_xid(window)) {
-        return GDK_FILTER_CONTINUE;
-    }
-    GdkDisplay* display = gdk_window_get_display(window);
-    if (x->xclient.message_type != gdk_x11_get_xatom_by_name_for_display(display, "WM_PROTOCOLS") ||
-        static_cast<Atom>(x->xclient.data.l[0]) !=
-            gdk_x11_get_xatom_by_name_for_display(display, "WM_DELETE_WINDOW")) {
-        return GDK_FILTER_CONTINUE;
-    }
-    GtkWindowGroup* group = gtk_window_get_group(GTK_WINDOW(frame));
-    while (GtkWidget* grab = gtk_window_group_get_current_grab(group)) {
-        if (gtk_widget_get_mapped(grab)) break;
-        if (GTK_IS_MENU_SHELL(grab)) gtk_menu_shell_deactivate(GTK_MENU_SHELL(grab));
-        if (gtk_window_group_get_current_grab(group) == grab) gtk_grab_remove(grab);
-        if (gtk_window_group_get_current_grab(group) == grab) break;
-    }
-    return GDK_FILTER_CONTINUE;
-}
 #endif
 
 // Text boxes open their context menu through the program's own handler (see popUpEntryMenu).
@@ -190,17 +162,19 @@ tamvikFrm::tamvikFrm(wxWindow* parent, int id, const wxString& title, const wxPo
     guardContextMenuKey(WxEditKnots);
     guardContextMenuKey(WxSpinCtrlDegree);
 #ifdef __WXGTK3__
-    gdk_window_add_filter(nullptr, releaseUnseenGrabsOnClose, GetHandle());
+    // A toolkit grab blocks input and close requests for every window of its window group, and
+    // all windows share one group unless given their own. The frame gets a group of its own:
+    // its dialogs and the menus it shows join it as windows transient for it and keep their
+    // modality, while a grab stuck on a window that was never shown for the frame (a popup
+    // that failed, say) can no longer freeze it or swallow the request to close it.
+    GtkWindowGroup* group = gtk_window_group_new();
+    gtk_window_group_add_window(group, GTK_WINDOW(GetHandle()));
+    g_object_unref(group);
 #endif
 }
 
 // The About box is not a child window, so the frame releases it itself.
-tamvikFrm::~tamvikFrm() {
-#ifdef __WXGTK3__
-    gdk_window_remove_filter(nullptr, releaseUnseenGrabsOnClose, GetHandle());
-#endif
-    delete WxMessageDialogAbout;
-}
+tamvikFrm::~tamvikFrm() { delete WxMessageDialogAbout; }
 
 void tamvikFrm::CreateGUIControls() {
     // GTK keeps only the face of a font and reads its family back from the face's name, so a

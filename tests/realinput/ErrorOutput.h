@@ -1,0 +1,26 @@
+#pragma once
+
+// The error output of this process caught in a file while the object lives, so that a test can
+// tell what the toolkit printed (criticals and warnings) and when. What was caught is passed on
+// to the real error output at the end.
+
+#include <cstdio>
+#include <string>
+
+class ErrorOutput {
+public:
+    ErrorOutput();
+    ~ErrorOutput();
+    ErrorOutput(const ErrorOutput&) = delete;
+    ErrorOutput& operator=(const ErrorOutput&) = delete;
+
+    // Text written since the last call.
+    std::string fresh();
+    // The toolkit's critical or warning messages in text, empty when there are none.
+    static std::string complaints(const std::string& text);
+
+private:
+    std::FILE* file = nullptr;
+    int saved = -1;
+    long read = 0;
+};
