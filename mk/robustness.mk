@@ -4,7 +4,7 @@ FUZZ_LONG_SECONDS ?= 1800
 SEED ?= $(shell date +%s)
 ACTIONS ?= 20000
 
-.PHONY: sanitize fuzz fuzz-long valgrind random-sessions
+.PHONY: sanitize fuzz fuzz-long valgrind random-sessions random-sessions-real
 
 # The whole test suite with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
@@ -26,3 +26,10 @@ random-sessions: build
 	cd $(BUILD) && ROBUSTNESS_SEED=$(SEED) ROBUSTNESS_ACTIONS=$(ACTIONS) \
 	  ../scripts/with-display tests/robustness/robustness_gui_tests \
 	  --gtest_filter='Seeds/RandomSession.*'
+
+# One random session with real X input (XTest from a client of its own) from SEED of ACTIONS
+# actions, checked against the workflow model after every block of actions.
+random-sessions-real: build
+	cd $(BUILD) && REAL_INPUT_SEED=$(SEED) REAL_INPUT_ACTIONS=$(ACTIONS) \
+	  ../scripts/with-display tests/realinput/real_input_tests \
+	  --gtest_filter='Seeds/RealRandomSession.*'

@@ -1,0 +1,524 @@
+// Random sessions with real input, as a careless user at the keyboard and mouse: clicks anywhere
+// (the menu, disabled controls, the canvas), right, middle and double clicks, the wheel, drags
+// that leave the window, typed digits and text, Return, Tab, Escape, the context-menu key,
+// ctrl+a/c/v/x, the About box opened and closed every way, and now and then another client
+// holding the pointer grab while a key arrives, as a window manager does. All of it is XTest
+// input from a client of its own. After every block of actions the window must still answer
+// real clicks as the workflow model says (Obrisi, a count, count OK, Obrisi again) and the
+// toolkit must have printed no critical or warning.
+//
+// The session is driven by a timer, so it goes on inside any modal loop the input opens.
+// Replay or lengthen one with REAL_INPUT_SEED=<seed> and REAL_INPUT_ACTIONS=<count>.
+
+#include <wx/modalhook.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ErrorOutput.h"
+#include "GuiFixture.h"
+#include "RealInput.h"
+#include "WorkflowModel.h"
+
+// Last: X11's macros would clash with the test framework's names.
+#include <gtk/gtk.h>
+
+namespace {
+
+constexpr int DEFAULT_ACTIONS = 160;
+constexpr int BLOCK = 80;
+const std::uint64_t DEFAULT_SEEDS[] = {1, 4};
+constexpr std::size_t LOG_LENGTH = 30;
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<std::uint64_t> sessionSeeds() {
+    if (const char* seed = std::getenv("REAL_INPUT_SEED")) {
+        return {std::strtoull(seed, nullptr, 10)};
+    }
+    return std::vector<std::uint64_t>(std::begin(DEFAULT_SEEDS), std::end(DEFAULT_SEEDS));
+}
+
+int sessionActions() {
+    if (const char* count = std::getenv("REAL_INPUT_ACTIONS")) return std::atoi(count);
+    return DEFAULT_ACTIONS;
+}
+
+// Counts the modal dialogs on screen; they still open.
+class ModalCounter : public wxModalDialogHook {
+public:
+    ModalCounter() { Register(); }
+    ~ModalCounter() override { Unregister(); }
+    int open = 0;
+    int opened = 0;
+
+protected:
+    int Enter(wxDialog*) override {
+        ++open;
+        ++opened;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override { --open; }
+};
+
+// The screen rectangle of the visible GTK dialog, if one is up.
+bool dialogRect(wxRect& out) {
+    GList* all = gtk_window_list_toplevels();
+    bool found = false;
+    for (GList* w = all; w != nullptr && !found; w = w->next) {
+        GtkWidget* top = GTK_WIDGET(w->data);
+        if (!GTK_IS_DIALOG(top) || !gtk_widget_get_mapped(top)) continue;
+        GdkWindow* window = gtk_widget_get_window(top);
+        int x = 0;
+        int y = 0;
+        gdk_window_get_origin(window, &x, &y);
+        out = wxRect(x, y, gdk_window_get_width(window), gdk_window_get_height(window));
+        found = true;
+    }
+    g_list_free(all);
+    return found;
+}
+
+class Session : public wxTimer {
+public:
+    Session(tamvikFrm* frame, RealInput& input, ErrorOutput& errors, std::uint64_t seed,
+            int actions)
+        : frame(frame),
+          canvas(frame->glCanvas),
+          input(input),
+          errors(errors),
+          seed(seed),
+          actions(actions) {
+        rng.seed(seed);
+    }
+
+    bool finished = false;
+    std::string failure;
+    int done = 0;
+    int probes = 0;
+    int aboutOpened() const { return modals.opened; }
+
+    void Notify() override {
+        if (Clock::now() < due) return;
+        if (steps.empty() && !finished) plan();
+        if (steps.empty()) return;
+        Step step = std::move(steps.front());
+        steps.pop_front();
+        step.run();
+        due = Clock::now() + std::chrono::milliseconds(step.waitMs);
+    }
+
+private:
+    struct Step {
+        int waitMs;
+        std::function<void()> run;
+    };
+
+    std::uint64_t below(std::uint64_t n) { return rng() % n; }
+    bool chance(int percent) { return below(100) < static_cast<std::uint64_t>(percent); }
+
+    void then(int waitMs, std::function<void()> run) { steps.push_back({waitMs, std::move(run)}); }
+    void note(const std::string& what) {
+        log.push_back(std::to_string(done) + ": " + what);
+        if (log.size() > LOG_LENGTH) log.pop_front();
+    }
+    void fail(const std::string& why) {
+        if (!failure.empty()) return;
+        std::ostringstream out;
+        out << "seed " << seed << ", after action " << done << ": " << why
+            << "\nreplay with REAL_INPUT_SEED=" << seed << " REAL_INPUT_ACTIONS=" << actions
+            << "\nthe last actions:";
+        for (const std::string& line : log) out << "\n  " << line;
+        failure = out.str();
+        steps.clear();
+        input.releaseAll();
+        // The test can only end once no modal loop is running.
+        for (int i = 0; i < 5; ++i) {
+            then(200, [this] {
+                if (modals.open > 0) input.key("Escape");
+            });
+        }
+        finished = true;
+    }
+
+    wxRect client() const { return frame->GetScreenRect(); }
+    wxPoint randomIn(const wxRect& r) {
+        return {r.x + static_cast<int>(below(static_cast<std::uint64_t>(std::max(1, r.width)))),
+                r.y + static_cast<int>(below(static_cast<std::uint64_t>(std::max(1, r.height))))};
+    }
+    static wxPoint centreOf(wxWindow* w) {
+        const wxRect r = w->GetScreenRect();
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+    wxWindow* randomControl() {
+        wxWindow* const controls[] = {frame->WxEdit_br_tocaka, frame->WxButton_br_tocaka,
+                                      frame->WxButtonTocke,    frame->WxSpinCtrlDegree,
+                                      frame->WxButtonDegree,   frame->WxButtonUnifRef,
+                                      frame->WxButtonClear,    canvas};
+        return controls[below(std::size(controls))];
+    }
+    wxPoint helpMenu() const {
+        const wxRect bar = frame->GetMenuBar()->GetScreenRect();
+        return {bar.x + 20, bar.y + bar.height / 2};
+    }
+    wxPoint outside() {
+        const wxRect c = client();
+        return {static_cast<int>(below(static_cast<std::uint64_t>(c.GetRight() + 200))),
+                c.GetBottom() + 5 + static_cast<int>(below(100))};
+    }
+
+    void click(wxPoint p, int button = 1) { input.click(p.x, p.y, button); }
+
+    void plan() {
+        if (done > 0 && lastProbe != done && (done % BLOCK == 0 || done == actions)) {
+            lastProbe = done;
+            probe();
+            return;
+        }
+        if (done >= actions) {
+            finished = true;
+            return;
+        }
+        ++done;
+        act();
+    }
+
+    void act();
+    void key();
+    void drag();
+    void about();
+    void enterCount();
+    void boxMenu();
+    void probe();
+    void expect(const char* when, const WorkflowModel& model);
+
+    tamvikFrm* frame;
+    MyGLCanvas* canvas;
+    RealInput& input;
+    ErrorOutput& errors;
+    ModalCounter modals;
+    std::uint64_t seed;
+    int actions;
+    std::mt19937_64 rng;
+    std::deque<Step> steps;
+    std::deque<std::string> log;
+    Clock::time_point due = Clock::now();
+    int lastProbe = -1;
+};
+
+void Session::act() {
+    const std::uint64_t r = below(100);
+    if (r < 10) {
+        const wxPoint p = randomIn(client());
+        note("click at " + std::to_string(p.x) + "," + std::to_string(p.y));
+        then(15, [=] { click(p); });
+    } else if (r < 30) {
+        wxWindow* w = randomControl();
+        const wxPoint p = randomIn(w->GetScreenRect());
+        note("click " + w->GetName().ToStdString());
+        then(15, [=] { click(p); });
+    } else if (r < 42) {
+        const wxPoint p = randomIn(canvas->GetScreenRect());
+        note("click the canvas");
+        then(15, [=] { click(p); });
+    } else if (r < 45) {
+        const wxPoint p = randomIn(client());
+        note("right click");
+        then(20, [=] { click(p, 3); });
+    } else if (r < 49) {
+        const bool menu = chance(20);
+        const wxPoint p = menu ? helpMenu() : randomIn(randomControl()->GetScreenRect());
+        note(menu ? "double click Help" : "double click a control");
+        then(20, [=] {
+            click(p);
+            click(p);
+        });
+    } else if (r < 50) {
+        const wxPoint p = randomIn(canvas->GetScreenRect());
+        note("middle click");
+        then(15, [=] { click(p, 2); });
+    } else if (r < 52) {
+        const wxPoint p = randomIn(client());
+        const int wheel = chance(50) ? 4 : 5;
+        note("wheel " + std::to_string(wheel));
+        then(15, [=] { click(p, wheel); });
+    } else if (r < 62) {
+        drag();
+    } else if (r < 70) {
+        std::string digits;
+        if (chance(20)) digits += "-+ "[below(3)];
+        for (std::uint64_t n = 1 + below(6); n > 0; --n)
+            digits += static_cast<char>('0' + below(10));
+        note("type \"" + digits + "\"");
+        then(15, [=] { input.type(digits); });
+    } else if (r < 84) {
+        key();
+    } else if (r < 87) {
+        std::string text;
+        for (std::uint64_t n = 1 + below(8); n > 0; --n) text += static_cast<char>(' ' + below(95));
+        note("type text \"" + text + "\"");
+        then(20, [=] { input.type(text); });
+    } else if (r < 91) {
+        about();
+    } else if (r < 94) {
+        enterCount();
+    } else if (r < 97) {
+        boxMenu();
+    } else {
+        const wxPoint centre = randomIn(canvas->GetScreenRect());
+        const int moves = 5 + static_cast<int>(below(45));
+        std::vector<wxPoint> path;
+        for (int i = 0; i < moves; ++i) {
+            path.push_back({centre.x + static_cast<int>(below(61)) - 30,
+                            centre.y + static_cast<int>(below(61)) - 30});
+        }
+        note("hover");
+        then(15, [=] {
+            for (const wxPoint& p : path) input.move(p.x, p.y);
+        });
+    }
+}
+
+void Session::key() {
+    static const char* const KEYS[] = {
+        "Return",    "Tab",    "Tab",       "Escape",   "BackSpace", "Delete",    "space",
+        "Up",        "Down",   "Left",      "Right",    "Home",      "End",       "Page_Up",
+        "Page_Down", "F10",    "Menu",      "ctrl+a",   "ctrl+v",    "ctrl+v",    "ctrl+c",
+        "ctrl+x",    "ctrl+z", "shift+Tab", "KP_Enter", "F1",        "shift+F10", "shift+F10"};
+    const std::string k = KEYS[below(std::size(KEYS))];
+    // Now and then another client holds the pointer while the key arrives; more often for the
+    // context-menu key, whose menu needs a grab of its own.
+    const bool menuKey = k == "Menu" || k == "shift+F10";
+    const bool grabbed = chance(menuKey ? 50 : 10);
+    note("key " + k + (grabbed ? " under another client's pointer grab" : ""));
+    then(grabbed ? 120 : 20, [=] {
+        if (grabbed) input.grabPointer();
+        const std::size_t plus = k.find('+');
+        if (plus == std::string::npos) {
+            input.key(k.c_str());
+        } else {
+            const std::string name = k.substr(plus + 1);
+            input.key(name.c_str(), {k.compare(0, plus, "ctrl") == 0 ? "Control_L" : "Shift_L"});
+        }
+        input.sync();
+    });
+    if (grabbed) then(20, [=] { input.ungrabPointer(); });
+}
+
+void Session::drag() {
+    wxPoint from = randomIn(canvas->GetScreenRect());
+    const BSplineCurve& c = canvas->curve;
+    if (c.placedCount > 0 && chance(70)) {
+        const CtrlPoint& p = c.ctrlPoints[below(static_cast<std::uint64_t>(c.placedCount))];
+        const wxSize size = canvas->GetClientSize();
+        from = canvas->ClientToScreen(wxPoint(static_cast<int>(p.x * size.x * 0.5 + size.x * 0.5),
+                                              static_cast<int>(size.y * 0.5 - p.y * size.y * 0.5)));
+    }
+    const int button = chance(85) ? 1 : 3;
+    const bool leaves = chance(30);
+    const wxPoint to = leaves ? outside() : randomIn(canvas->GetScreenRect());
+    const int moves = 1 + static_cast<int>(below(40));
+    note("drag with button " + std::to_string(button) + (leaves ? " out of the window" : "") +
+         " in " + std::to_string(moves) + " steps");
+    then(15, [=] {
+        input.move(from.x, from.y);
+        input.press(button);
+        for (int s = 1; s <= moves; ++s) {
+            input.move(from.x + (to.x - from.x) * s / moves, from.y + (to.y - from.y) * s / moves);
+        }
+        input.release(button);
+    });
+}
+
+void Session::about() {
+    static const char* const WAYS[] = {"Return",        "Escape",   "click", "leave",
+                                       "clicks+Escape", "KP_Enter", "space"};
+    const std::string way = WAYS[below(std::size(WAYS))];
+    note("About, closed by " + way);
+    then(200, [=] { click(helpMenu()); });
+    then(300, [=] {
+        const wxPoint help = helpMenu();
+        click({help.x + 10, help.y + 26});
+    });
+    if (way == "click") {
+        then(150, [=] {
+            wxRect r;
+            if (dialogRect(r)) click({r.x + r.width / 2, r.GetBottom() - 17});
+        });
+    } else if (way == "clicks+Escape") {
+        for (int i = 0; i < 3; ++i) {
+            const wxPoint p = randomIn(randomControl()->GetScreenRect());
+            then(20, [=] { click(p); });
+        }
+        then(150, [=] { input.key("Escape"); });
+    } else if (way != "leave") {
+        then(150, [=] { input.key(way.c_str()); });
+    }
+}
+
+void Session::enterCount() {
+    const int counts[] = {1, 2, 3, 4, 5, 6, 8, 12, 30, 0, -3};
+    const int n = counts[below(std::size(counts))];
+    note("enter the count " + std::to_string(n) + " and its points");
+    then(60, [=] { click(randomIn(frame->WxEdit_br_tocaka->GetScreenRect())); });
+    then(30, [=] {
+        input.key("a", {"Control_L"});
+        input.type(std::to_string(n));
+    });
+    then(80, [=] { click(randomIn(frame->WxButton_br_tocaka->GetScreenRect())); });
+    for (int i = 0; i < n && n < 13; ++i) {
+        const wxPoint p = randomIn(canvas->GetScreenRect());
+        // Spaced, so that GTK sees no double click.
+        then(30, [=] { click(p); });
+    }
+    if (chance(80)) then(80, [=] { click(randomIn(frame->WxButtonTocke->GetScreenRect())); });
+    if (chance(80)) then(80, [=] { click(randomIn(frame->WxButtonDegree->GetScreenRect())); });
+}
+
+// The count box's own menu from the keyboard, its text selected or not, half the time while
+// another client holds the pointer; Escape, Return or nothing after it. A box that is off is
+// first given back with Obrisi, as a user would.
+void Session::boxMenu() {
+    if (!frame->WxEdit_br_tocaka->IsEnabled()) {
+        then(250, [=] { click(randomIn(frame->WxButtonClear->GetScreenRect())); });
+    }
+    const bool selectAll = chance(70);
+    const bool shiftF10 = chance(50);
+    const bool grabbed = chance(50);
+    static const char* const AFTER[] = {"Escape", "Return", "Down", nullptr};
+    const char* after = AFTER[below(std::size(AFTER))];
+    note(std::string("the count box's menu by ") + (shiftF10 ? "Shift+F10" : "Menu") +
+         (grabbed ? " under another client's pointer grab" : "") + ", then " +
+         (after != nullptr ? after : "nothing"));
+    then(80, [=] { click(randomIn(frame->WxEdit_br_tocaka->GetScreenRect())); });
+    then(120, [=] {
+        if (selectAll) input.key("a", {"Control_L"});
+        if (grabbed) input.grabPointer();
+        if (shiftF10) {
+            input.key("F10", {"Shift_L"});
+        } else {
+            input.key("Menu");
+        }
+        input.sync();
+    });
+    then(40, [=] {
+        if (grabbed) input.ungrabPointer();
+        if (after != nullptr) input.key(after);
+    });
+}
+
+void Session::expect(const char* when, const WorkflowModel& model) {
+    const ControlStates& w = model.controls;
+    const struct {
+        const char* name;
+        bool real;
+        bool want;
+    } switched[] = {
+        {"the count box", frame->WxEdit_br_tocaka->IsThisEnabled(), w.countBox},
+        {"count OK", frame->WxButton_br_tocaka->IsThisEnabled(), w.countOk},
+        {"the placing hint", frame->WxStaticText2->IsThisEnabled(), w.placeHint},
+        {"the canvas panel", frame->WxPanelCanvas->IsThisEnabled(), w.canvasPanel},
+        {"points OK", frame->WxButtonTocke->IsThisEnabled(), w.pointsOk},
+        {"the degree caption", frame->WxStaticText3->IsThisEnabled(), w.degreeCaption},
+        {"the degree spin", frame->WxSpinCtrlDegree->IsThisEnabled(), w.degreeSpin},
+        {"Degree OK", frame->WxButtonDegree->IsThisEnabled(), w.degreeOk},
+        {"Unif. Ref.", frame->WxButtonUnifRef->IsThisEnabled(), w.unifRef},
+    };
+    for (const auto& s : switched) {
+        if (s.real != s.want) {
+            fail(std::string(when) + ": " + s.name + " is " + (s.real ? "enabled" : "disabled") +
+                 ", the model says " + (s.want ? "enabled" : "disabled") +
+                 " (the window no longer answers real input?)");
+            return;
+        }
+    }
+    const BSplineCurve& c = canvas->curve;
+    if (c.pointCount != model.pointCount || c.placedCount != model.placedCount ||
+        c.knotCount != model.knotCount || canvas->drawCurve != model.drawCurve) {
+        std::ostringstream out;
+        out << when << ": counts " << c.pointCount << "/" << c.placedCount << "/" << c.knotCount
+            << ", the model says " << model.pointCount << "/" << model.placedCount << "/"
+            << model.knotCount;
+        fail(out.str());
+    }
+}
+
+void Session::probe() {
+    ++probes;
+    note("probe");
+    then(60, [=] { input.releaseAll(); });
+    // Whatever is open (a menu, the About box) is closed the way a user would.
+    for (int i = 0; i < 4; ++i) {
+        then(200, [=] {
+            if (modals.open > 0) input.key("Escape");
+        });
+    }
+    for (int i = 0; i < 2; ++i) then(60, [=] { input.key("Escape"); });
+    then(0, [=] {
+        if (modals.open > 0) fail("the About box would not close");
+    });
+    then(300, [=] { click(centreOf(frame->WxButtonClear)); });
+    then(0, [=] {
+        WorkflowModel model;
+        model.clear();
+        expect("after Obrisi", model);
+    });
+    then(150, [=] { click(centreOf(frame->WxEdit_br_tocaka)); });
+    then(100, [=] {
+        input.key("a", {"Control_L"});
+        input.type("3");
+    });
+    then(300, [=] { click(centreOf(frame->WxButton_br_tocaka)); });
+    then(0, [=] {
+        WorkflowModel model;
+        model.clear();
+        model.countTextChanged("3");
+        model.countOk();
+        expect("after the count 3 and count OK", model);
+    });
+    then(300, [=] { click(centreOf(frame->WxButtonClear)); });
+    then(0, [=] {
+        WorkflowModel model;
+        model.clear();
+        expect("after Obrisi again", model);
+        const std::string complaints = ErrorOutput::complaints(errors.fresh());
+        if (!complaints.empty()) fail("the toolkit complained:\n" + complaints);
+    });
+}
+
+class RealRandomSession : public GuiTest, public ::testing::WithParamInterface<std::uint64_t> {};
+
+TEST_P(RealRandomSession, WindowKeepsAnsweringRealInputAsTheModelSays) {
+    ErrorOutput errors;
+    RealInput input;
+    ASSERT_TRUE(input.ok()) << "no XTest on this display";
+    const int actions = sessionActions();
+    Session session(frame, input, errors, GetParam(), actions);
+    session.Start(2);
+    const auto end =
+        Clock::now() + std::chrono::seconds(60) + std::chrono::milliseconds(300) * actions;
+    while (!session.finished && Clock::now() < end) {
+        wxYield();
+        wxMilliSleep(1);
+    }
+    session.Stop();
+    input.releaseAll();
+    ASSERT_TRUE(session.finished) << "the session did not finish in time, at action "
+                                  << session.done;
+    ASSERT_EQ(session.failure, "");
+    std::printf("seed %llu: %d actions, %d probes, About opened %d times\n",
+                static_cast<unsigned long long>(GetParam()), session.done, session.probes,
+                session.aboutOpened());
+    EXPECT_GE(session.probes, actions / BLOCK);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RealRandomSession, ::testing::ValuesIn(sessionSeeds()));
+
+}  // namespace
