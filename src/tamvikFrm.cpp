@@ -9,10 +9,6 @@
 #include "BSplineCurve.h"
 #include "MyGLCanvas.h"
 
-#ifdef __WXGTK3__
-#include <gtk/gtk.h>
-#endif
-
 namespace {
 
 const char* const ABOUT_TEXT =
