@@ -134,8 +134,8 @@ TEST_P(ContextMenuKey, OpensTheBoxsCommandsWithTheFirstSelected) {
 INSTANTIATE_TEST_SUITE_P(RealInput, ContextMenuKey,
                          ::testing::Values(MenuKey{"ShiftF10", "F10", true},
                                            MenuKey{"MenuKey", "Menu", false}),
-                         [](const ::testing::TestParamInfo<MenuKey>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<MenuKey>& menuKey) {
+                             return std::string(menuKey.param.name);
                          });
 
 using StuckGrab = GuiTest;

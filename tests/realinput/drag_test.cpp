@@ -81,6 +81,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FastDrag{"TwoMotions", {{225, 225}, {300, 250}}},
                       FastDrag{"HundredSteps", straightSteps(FIRST, {300, 250}, 100)},
                       FastDrag{"OutOfTheCanvasAndBack", {{60, 40}, {-30, -20}, {300, 250}}}),
-    [](const ::testing::TestParamInfo<FastDrag>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FastDrag>& drag) { return std::string(drag.param.name); });
 
 }  // namespace

@@ -88,14 +88,14 @@ bool dialogRect(wxRect& out) {
 
 class Session : public wxTimer {
 public:
-    Session(tamvikFrm* frame, RealInput& input, ErrorOutput& errors, std::uint64_t seed,
-            int actions)
-        : frame(frame),
-          canvas(frame->glCanvas),
-          input(input),
-          errors(errors),
-          seed(seed),
-          actions(actions) {
+    Session(tamvikFrm* window, RealInput& realInput, ErrorOutput& errorOutput,
+            std::uint64_t sessionSeed, int actionCount)
+        : frame(window),
+          canvas(window->glCanvas),
+          input(realInput),
+          errors(errorOutput),
+          seed(sessionSeed),
+          actions(actionCount) {
         rng.seed(seed);
     }
 
