@@ -5,6 +5,8 @@
 
 #include <cctype>
 
+#include "ProgramRun.h"
+
 RealInput::RealInput() {
     display = XOpenDisplay(nullptr);
     int event = 0;
@@ -101,13 +103,6 @@ void RealInput::ungrabPointer() {
 }
 
 void RealInput::requestClose(unsigned long window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
+    sendCloseRequest(display, window);
     XSync(display, False);
 }

@@ -120,18 +120,6 @@ bool answersPing(Display* display, Window window, Child& child, int ms) {
     return false;
 }
 
-void sendDelete(Display* display, Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-}
-
 bool frameExtents(Display* display, Window window, long out[4]) {
     Atom type = None;
     int format = 0;
@@ -170,6 +158,18 @@ bool samePlace(const RunResult& a, const RunResult& b) {
 }
 
 }  // namespace
+
+void sendCloseRequest(Display* display, unsigned long window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
 
 Child::Child(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
     std::vector<std::string> args = argv;
@@ -336,7 +336,7 @@ RunResult runAndClose(const std::string& program, const std::string& watched,
         }
         // The close request must find the program at its event loop.
         result.answeredPing = answersPing(display, window, child, 15000);
-        sendDelete(display, window);
+        sendCloseRequest(display, window);
         result.endedAfterClose = child.waitExit(15000);
     }
     result.exitStatus = child.ended() ? child.exitStatus() : -1;

@@ -80,6 +80,9 @@ struct RunResult {
 RunResult runAndClose(const std::string& program, const std::string& watched,
                       const std::vector<std::string>& env);
 
+// Asks the window to close, as a window manager does (WM_DELETE_WINDOW).
+void sendCloseRequest(struct _XDisplay* display, unsigned long window);
+
 // Lines of the program's error output that GTK or GDK wrote as criticals or warnings.
 std::string toolkitComplaints(const std::string& errors);
 
