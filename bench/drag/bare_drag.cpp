@@ -1,0 +1,180 @@
+// The reference for the drag benchmark: a plain Xlib + GLX window of the canvas's size that makes
+// the editor's GL and GLU calls on the same curve. A left press picks a point as the editor does;
+// each motion with a button held moves it and redraws, from the newest motion queued.
+//
+// Usage: bare_drag CURVE_FILE X Y  (the curve as the benchmark writes it; the window's position)
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "BSplineCurve.h"
+
+namespace {
+
+constexpr int SIDE = 577;
+
+bool readCurve(const char* path, BSplineCurve& curve) {
+    std::FILE* f = std::fopen(path, "r");
+    if (f == nullptr) return false;
+    char x[64], y[64];
+    bool ok = std::fscanf(f, "%d %d %d", &curve.pointCount, &curve.knotCount, &curve.degree) == 3 &&
+              curve.pointCount >= 0 && curve.pointCount <= MAX_POINTS && curve.knotCount >= 0 &&
+              curve.knotCount <= MAX_KNOTS;
+    for (int i = 0; ok && i < curve.pointCount; ++i) {
+        ok = std::fscanf(f, "%63s %63s", x, y) == 2;
+        curve.ctrlPoints[i] = {std::strtof(x, nullptr), std::strtof(y, nullptr), 0.0f};
+    }
+    for (int i = 0; ok && i < curve.knotCount; ++i) {
+        ok = std::fscanf(f, "%63s", x) == 1;
+        curve.knots[i] = std::strtof(x, nullptr);
+    }
+    std::fclose(f);
+    curve.placedCount = curve.pointCount;
+    return ok;
+}
+
+// The editor's paint, call for call.
+void paint(const BSplineCurve& curve, const float clear[3]) {
+    glClearColor(clear[0], clear[1], clear[2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    glRotatef(0.0f, 1.0f, 0.0f, 0.0f);
+    glRotatef(0.0f, 0.0f, 1.0f, 0.0f);
+    const int placed = std::min(curve.placedCount, MAX_POINTS);
+    glPointSize(10.0f);
+    glEnable(GL_POINT_SMOOTH);
+    glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBegin(GL_POINTS);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    for (int i = 0; i < placed; ++i) {
+        glVertex3f(curve.ctrlPoints[i].x, curve.ctrlPoints[i].y, curve.ctrlPoints[i].z);
+    }
+    glEnd();
+    glLineWidth(1.0f);
+    glEnable(GL_LINE_SMOOTH);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBegin(GL_LINE_STRIP);
+    glColor3f(0.0f, 1.0f, 0.0f);
+    for (int i = 0; i < placed; ++i) {
+        glVertex3f(curve.ctrlPoints[i].x, curve.ctrlPoints[i].y, curve.ctrlPoints[i].z);
+    }
+    glEnd();
+    glColor3f(1.0f, 0.0f, 0.0f);
+    glLineWidth(3.0f);
+    GLUnurbsObj* nurbs = gluNewNurbsRenderer();
+    gluBeginCurve(nurbs);
+    gluNurbsCurve(nurbs, curve.knotCount, const_cast<float*>(curve.knots), 3,
+                  const_cast<float*>(&curve.ctrlPoints[0].x), curve.degree + 1, GL_MAP1_VERTEX_3);
+    gluEndCurve(nurbs);
+    gluDeleteNurbsRenderer(nurbs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: bare_drag CURVE_FILE X Y\n");
+        return 2;
+    }
+    auto curve = std::make_unique<BSplineCurve>();
+    if (!readCurve(argv[1], *curve)) {
+        std::fprintf(stderr, "bare_drag: cannot read %s\n", argv[1]);
+        return 2;
+    }
+    Display* dpy = XOpenDisplay(nullptr);
+    if (dpy == nullptr) return 2;
+    // The toolkit's default canvas format: RGBA, double-buffered, 16 depth bits.
+    int attributes[] = {GLX_RGBA,
+                        GLX_DOUBLEBUFFER,
+                        GLX_DEPTH_SIZE,
+                        16,
+                        GLX_RED_SIZE,
+                        1,
+                        GLX_GREEN_SIZE,
+                        1,
+                        GLX_BLUE_SIZE,
+                        1,
+                        None};
+    XVisualInfo* visual = glXChooseVisual(dpy, DefaultScreen(dpy), attributes);
+    if (visual == nullptr) return 2;
+    const Window root = RootWindow(dpy, visual->screen);
+    XSetWindowAttributes wa = {};
+    wa.colormap = XCreateColormap(dpy, root, visual->visual, AllocNone);
+    wa.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    wa.override_redirect = True;
+    const Window window = XCreateWindow(dpy, root, std::atoi(argv[2]), std::atoi(argv[3]), SIDE,
+                                        SIDE, 0, visual->depth, InputOutput, visual->visual,
+                                        CWColormap | CWEventMask | CWOverrideRedirect, &wa);
+    XStoreName(dpy, window, "bare drag");
+    GLXContext context = glXCreateContext(dpy, visual, nullptr, True);
+    XMapWindow(dpy, window);
+    glXMakeCurrent(dpy, window, context);
+    glViewport(0, 0, SIDE, SIDE);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+
+    const float clear[3] = {0.08f, 0.09f, 0.16f};
+    int dragIndex = -1;
+    unsigned held = 0;
+    for (;;) {
+        XEvent event;
+        XNextEvent(dpy, &event);
+        bool draw = false;
+        switch (event.type) {
+            case Expose:
+                draw = event.xexpose.count == 0;
+                break;
+            case ButtonPress:
+                held |= 1u << event.xbutton.button;
+                if (event.xbutton.button == Button1) {
+                    const int hit = pickPoint(normalisedX(event.xbutton.x, SIDE),
+                                              normalisedY(event.xbutton.y, SIDE), curve->ctrlPoints,
+                                              curve->pointCount);
+                    if (hit >= 0) dragIndex = hit;
+                }
+                break;
+            case ButtonRelease:
+                held &= ~(1u << event.xbutton.button);
+                if (event.xbutton.button == Button1) dragIndex = -1;
+                break;
+            case MotionNotify: {
+                // Only the newest of the motions already queued counts, as in the toolkit.
+                while (XPending(dpy) > 0) {
+                    XEvent next;
+                    XPeekEvent(dpy, &next);
+                    if (next.type != MotionNotify) break;
+                    XNextEvent(dpy, &event);
+                }
+                const unsigned buttons = Button1Mask | Button2Mask | Button3Mask;
+                if ((event.xmotion.state & buttons) == 0) break;
+                if (dragIndex >= 0) {
+                    curve->ctrlPoints[dragIndex].x =
+                        static_cast<float>(normalisedX(event.xmotion.x, SIDE));
+                    curve->ctrlPoints[dragIndex].y =
+                        static_cast<float>(normalisedY(event.xmotion.y, SIDE));
+                }
+                draw = true;
+                break;
+            }
+            default:
+                break;
+        }
+        if (draw) {
+            paint(*curve, clear);
+            glXSwapBuffers(dpy, window);
+        }
+    }
+}
