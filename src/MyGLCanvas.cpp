@@ -9,6 +9,10 @@
 
 #ifdef __WXGTK3__
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <X11/extensions/XI2.h>
+#include <gdk/gdkx.h>
+#endif
 #endif
 
 // A dark slate blue: white points, the green polygon and the red curve all stand out on it.
@@ -60,6 +64,60 @@ void restoreAsserts() {
 #ifdef __WXGTK3__
 namespace {
 
+#ifdef GDK_WINDOWING_X11
+// GDK keeps back the newest pointer motion until its frame clock next flushes events, so that
+// later motions can be merged into it, and after a frame in which GTK painted anything (the
+// readout repaints after every motion) that flush waits for the next 60 Hz tick. The canvas draws
+// itself at once on every motion, so for it the wait is pure latency. Any later event in GDK's
+// queue lets the kept motion go, so once motions for the canvas have been read from the server an
+// empty event is queued behind them. Motions read together are still merged into one, and the
+// order of events is kept: a release still comes after the motion before it.
+int xinputOpcode = -1;
+guint releaseSource = 0;
+
+gboolean releaseHeldMotion(gpointer display) {
+    releaseSource = 0;
+    GdkEvent* nothing = gdk_event_new(GDK_NOTHING);
+    gdk_display_put_event(static_cast<GdkDisplay*>(display), nothing);
+    gdk_event_free(nothing);
+    return G_SOURCE_REMOVE;
+}
+
+GdkFilterReturn watchCanvasEvent(GdkXEvent* xevent, GdkEvent* event, gpointer) {
+    const XEvent* x = static_cast<const XEvent*>(xevent);
+    const bool motion = x->type == MotionNotify ||
+                        (x->type == GenericEvent && x->xcookie.extension == xinputOpcode &&
+                         x->xcookie.evtype == XI_Motion);
+    if (motion && releaseSource == 0 && event->any.window != nullptr) {
+        // Below GTK's own redraw, so that the readout and the other controls still get painted
+        // during a fast drag.
+        releaseSource = g_idle_add_full(GDK_PRIORITY_REDRAW + 1, releaseHeldMotion,
+                                        gdk_window_get_display(event->any.window), nullptr);
+    }
+    return GDK_FILTER_CONTINUE;
+}
+
+void releaseMotionsPromptly(GdkWindow* window) {
+    if (!GDK_IS_X11_WINDOW(window)) return;
+    if (xinputOpcode < 0) {
+        int event = 0;
+        int error = 0;
+        if (!XQueryExtension(GDK_WINDOW_XDISPLAY(window), "XInputExtension", &xinputOpcode, &event,
+                             &error)) {
+            xinputOpcode = 0;
+        }
+    }
+    gdk_window_add_filter(window, watchCanvasEvent, nullptr);
+}
+
+void stopReleasingMotions(GtkWidget* widget, gpointer) {
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (window != nullptr && GDK_IS_X11_WINDOW(window)) {
+        gdk_window_remove_filter(window, watchCanvasEvent, nullptr);
+    }
+}
+#endif
+
 // The toolkit asks for motion hints on the canvas: GDK then drops every motion that reaches the
 // server before the handler has asked for more, which it does only after its redraw. A drag
 // faster than the redraw loses its last motions, and the point stops short of the pointer. The
@@ -68,6 +126,9 @@ void deliverEveryMotion(GtkWidget* widget, gpointer) {
     if (GdkWindow* window = gtk_widget_get_window(widget)) {
         gdk_window_set_events(window, static_cast<GdkEventMask>(gdk_window_get_events(window) &
                                                                 ~GDK_POINTER_MOTION_HINT_MASK));
+#ifdef GDK_WINDOWING_X11
+        releaseMotionsPromptly(window);
+#endif
     }
 }
 
@@ -118,6 +179,9 @@ MyGLCanvas::MyGLCanvas(wxWindow* parent, wxPanel* controls, int id, const wxPoin
 #ifdef __WXGTK3__
     if (GtkWidget* drawing = m_wxwindow) {
         g_signal_connect_after(drawing, "realize", G_CALLBACK(deliverEveryMotion), nullptr);
+#ifdef GDK_WINDOWING_X11
+        g_signal_connect(drawing, "unrealize", G_CALLBACK(stopReleasingMotions), nullptr);
+#endif
         if (gtk_widget_get_realized(drawing)) deliverEveryMotion(drawing, nullptr);
     }
 #endif

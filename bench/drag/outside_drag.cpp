@@ -494,8 +494,9 @@ double startupOnce(const std::string& exe, const std::string& display, const std
 int main(int argc, char** argv) {
     Settings set;
     int only = 0;
-    bool quick = std::getenv("BSPLINE_BENCH_QUICK") != nullptr &&
-                 std::strcmp(std::getenv("BSPLINE_BENCH_QUICK"), "0") != 0;
+    const char* quickVariable = std::getenv("BSPLINE_BENCH_QUICK");
+    bool quick = quickVariable != nullptr && quickVariable[0] != '\0' &&
+                 std::strcmp(quickVariable, "0") != 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0) quick = true;
         if (std::strncmp(argv[i], "--n=", 4) == 0) only = std::atoi(argv[i] + 4);
