@@ -94,19 +94,37 @@ int main(int argc, char** argv) {
     }
     Display* dpy = XOpenDisplay(nullptr);
     if (dpy == nullptr) return 2;
-    // The toolkit's default canvas format: RGBA, double-buffered, 16 depth bits.
-    int attributes[] = {GLX_RGBA,
-                        GLX_DOUBLEBUFFER,
-                        GLX_DEPTH_SIZE,
-                        16,
-                        GLX_RED_SIZE,
-                        1,
-                        GLX_GREEN_SIZE,
-                        1,
-                        GLX_BLUE_SIZE,
-                        1,
-                        None};
-    XVisualInfo* visual = glXChooseVisual(dpy, DefaultScreen(dpy), attributes);
+    // The editor's canvas format as its context reports it: 8-bit RGB, double-buffered, no
+    // depth, stencil or multisample buffer.
+    const int attributes[] = {GLX_X_RENDERABLE,
+                              True,
+                              GLX_DRAWABLE_TYPE,
+                              GLX_WINDOW_BIT,
+                              GLX_RENDER_TYPE,
+                              GLX_RGBA_BIT,
+                              GLX_DOUBLEBUFFER,
+                              True,
+                              GLX_RED_SIZE,
+                              8,
+                              GLX_GREEN_SIZE,
+                              8,
+                              GLX_BLUE_SIZE,
+                              8,
+                              GLX_ALPHA_SIZE,
+                              0,
+                              GLX_DEPTH_SIZE,
+                              0,
+                              GLX_STENCIL_SIZE,
+                              0,
+                              GLX_SAMPLE_BUFFERS,
+                              0,
+                              None};
+    int configCount = 0;
+    GLXFBConfig* configs = glXChooseFBConfig(dpy, DefaultScreen(dpy), attributes, &configCount);
+    if (configs == nullptr || configCount == 0) return 2;
+    const GLXFBConfig config = configs[0];
+    XFree(configs);
+    XVisualInfo* visual = glXGetVisualFromFBConfig(dpy, config);
     if (visual == nullptr) return 2;
     const Window root = RootWindow(dpy, visual->screen);
     XSetWindowAttributes wa = {};
@@ -117,7 +135,7 @@ int main(int argc, char** argv) {
                                         SIDE, 0, visual->depth, InputOutput, visual->visual,
                                         CWColormap | CWEventMask | CWOverrideRedirect, &wa);
     XStoreName(dpy, window, "bare drag");
-    GLXContext context = glXCreateContext(dpy, visual, nullptr, True);
+    GLXContext context = glXCreateNewContext(dpy, config, GLX_RGBA_TYPE, nullptr, True);
     XMapWindow(dpy, window);
     glXMakeCurrent(dpy, window, context);
     glViewport(0, 0, SIDE, SIDE);

@@ -475,9 +475,42 @@ Figures measureDrag(Input& in, Program& prog, Spot origin, Spot pressInCanvas, i
 
 struct Row {
     std::vector<double> response[2], p90[2], fps[2], lag[2], cpu[2];
+    bool identical = false;
 };
 
 const char* verdict(bool met) { return met ? "met" : "NOT MET"; }
+
+// Whether two windows of the canvas's size show the same pixels.
+bool samePixels(Display* dpy, Window a, Window b) {
+    XImage* first = XGetImage(dpy, a, 0, 0, SIDE, SIDE, AllPlanes, ZPixmap);
+    XImage* second = XGetImage(dpy, b, 0, 0, SIDE, SIDE, AllPlanes, ZPixmap);
+    bool same = first != nullptr && second != nullptr;
+    for (int y = 0; same && y < SIDE; ++y) {
+        for (int x = 0; same && x < SIDE; ++x) {
+            same = (XGetPixel(first, x, y) & 0xffffff) == (XGetPixel(second, x, y) & 0xffffff);
+        }
+    }
+    if (first != nullptr) XDestroyImage(first);
+    if (second != nullptr) XDestroyImage(second);
+    return same;
+}
+
+// The bare reference's window: the viewable one of the canvas's size at its place.
+Window windowAt(Display* dpy, Spot at) {
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    Window found = None;
+    if (!XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count)) return None;
+    for (unsigned i = 0; i < count && found == None; ++i) {
+        XWindowAttributes wa;
+        if (XGetWindowAttributes(dpy, children[i], &wa) && wa.map_state == IsViewable &&
+            wa.x == at.x && wa.y == at.y && wa.width == SIDE) {
+            found = children[i];
+        }
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+}
 
 double startupOnce(const std::string& exe, const std::string& display, const std::string& preload) {
     Program p;
@@ -579,6 +612,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         sleepMs(200);
+        const Window bareWindow = windowAt(dpy, BARE_AT);
+        rows[s].identical = bareWindow != None && samePixels(dpy, canvas, bareWindow);
         for (int r = 0; r < set.rounds; ++r) {
             for (int j = 0; j < 2; ++j) {
                 const int which = (r + j) % 2;  // 0 editor, 1 bare; the order alternates
@@ -612,7 +647,7 @@ int main(int argc, char** argv) {
     std::printf(
         "\n| n | response per motion, editor / bare (ms) | ratio | fps at 200 motions/s, "
         "editor / bare | ratio | lag after the last motion, editor / bare (ms) | CPU per "
-        "frame, editor / bare (ms) |\n|---|---|---|---|---|---|---|\n");
+        "frame, editor / bare (ms) | same pixels |\n|---|---|---|---|---|---|---|---|\n");
     bool responseMet = true, fpsMet = true, lagMet = true;
     for (std::size_t s = 0; s < std::size(SIZES); ++s) {
         const Row& row = rows[s];
@@ -621,16 +656,16 @@ int main(int argc, char** argv) {
         const double fe = median(row.fps[0]), fb = median(row.fps[1]);
         const double le = median(row.lag[0]), lb = median(row.lag[1]);
         const double ce = median(row.cpu[0]), cb = median(row.cpu[1]);
-        // One frame of the bare reference, or of the 60 Hz refresh when that is longer.
-        const double frame = std::max(rb, 1000.0 / 60.0);
+        // One frame: the bare reference's own time per frame.
+        const double frame = rb;
         responseMet = responseMet && re <= 1.2 * rb;
         fpsMet = fpsMet && fe >= 0.9 * fb;
         lagMet = lagMet && le <= lb + frame;
         std::printf(
             "| %d | %.2f (p90 %.1f) / %.2f (p90 %.1f) | %.2f | %.1f / %.1f | %.2f | %.1f / "
-            "%.1f | %.2f / %.2f |\n",
+            "%.1f | %.2f / %.2f | %s |\n",
             SIZES[s], re, median(row.p90[0]), rb, median(row.p90[1]), re / rb, fe, fb, fe / fb, le,
-            lb, ce, cb);
+            lb, ce, cb, row.identical ? "yes" : "NO");
     }
     const double se = median(startEditor), sm = median(startMinimal);
     std::printf(
