@@ -389,6 +389,7 @@ struct Figures {
     double fps = NAN;
     double lagMs = NAN;
     double cpuMsPerFrame = NAN;
+    int stalls = 0;  // closed-loop motions that brought no frame
     bool ok = false;
 };
 
@@ -412,6 +413,7 @@ Figures measureDrag(Input& in, Program& prog, Spot origin, Spot pressInCanvas, i
     // Closed loop: each motion is sent once the previous one's frame is swapped.
     Spot last = press;
     int k = 1;
+    int stallsInARow = 0;
     for (int i = 0; i < closedMotions; ++i, ++k) {
         Spot p = pathAt(press, k);
         if (p.x == last.x && p.y == last.y) ++p.x;
@@ -419,10 +421,17 @@ Figures measureDrag(Input& in, Program& prog, Spot origin, Spot pressInCanvas, i
         const std::uint64_t seen = prog.swaps.count();
         const std::uint64_t sent = monotonicNs();
         in.move(p.x, p.y);
-        if (!prog.swaps.waitBeyond(seen, 3000)) {
-            in.button(false);
-            return fig;
+        // A motion that brings no frame within a second counts as a stall; after three in a
+        // row the program is taken to have stopped drawing.
+        if (!prog.swaps.waitBeyond(seen, 1000)) {
+            ++fig.stalls;
+            if (++stallsInARow == 3) {
+                in.button(false);
+                return fig;
+            }
+            continue;
         }
+        stallsInARow = 0;
         fig.response.push_back(msSince(sent, prog.swaps.after(seen)));
     }
     sleepMs(50);
@@ -476,9 +485,20 @@ Figures measureDrag(Input& in, Program& prog, Spot origin, Spot pressInCanvas, i
 struct Row {
     std::vector<double> response[2], p90[2], fps[2], lag[2], cpu[2];
     bool identical = false;
+    int stalls[2] = {0, 0};
 };
 
 const char* verdict(bool met) { return met ? "met" : "NOT MET"; }
+
+// The 1-minute load average: the machine may be shared.
+std::string loadAverage() {
+    std::FILE* f = std::fopen("/proc/loadavg", "r");
+    if (f == nullptr) return "?";
+    char text[32] = {};
+    const bool ok = std::fscanf(f, "%31s", text) == 1;
+    std::fclose(f);
+    return ok ? text : "?";
+}
 
 // Whether two windows of the canvas's size show the same pixels.
 bool samePixels(Display* dpy, Window a, Window b) {
@@ -541,6 +561,7 @@ int main(int argc, char** argv) {
         set.pacedSeconds = 0.5;
         set.startupRuns = 4;
     }
+    const std::string loadBefore = loadAverage();
     const std::string dir = exeDir();
     const std::string editorExe = dir + "/../bspline-refine";
     const std::string presetExe = dir + "/preset_editor";
@@ -631,6 +652,7 @@ int main(int argc, char** argv) {
                 row.fps[which].push_back(f.fps);
                 row.lag[which].push_back(f.lagMs);
                 row.cpu[which].push_back(f.cpuMsPerFrame);
+                row.stalls[which] += f.stalls;
             }
         }
         bare.stop();
@@ -667,6 +689,13 @@ int main(int argc, char** argv) {
             SIZES[s], re, median(row.p90[0]), rb, median(row.p90[1]), re / rb, fe, fb, fe / fb, le,
             lb, ce, cb, row.identical ? "yes" : "NO");
     }
+    for (std::size_t s = 0; s < std::size(SIZES); ++s) {
+        for (int which = 0; which < 2; ++which) {
+            if (rows[s].stalls[which] == 0) continue;
+            std::printf("n = %d: %d closed-loop motions of the %s brought no frame within 1 s\n",
+                        SIZES[s], rows[s].stalls[which], which == 0 ? "editor" : "bare reference");
+        }
+    }
     const double se = median(startEditor), sm = median(startMinimal);
     std::printf(
         "\nstart-up to the first swap: editor %.1f ms, minimal program %.1f ms, ratio %.2f "
@@ -676,6 +705,8 @@ int main(int argc, char** argv) {
         "goals: response within 1.2 x bare %s; fps at least 0.9 x bare %s; lag within bare "
         "+ one frame %s; start-up within 1.15 x minimal %s\n",
         verdict(responseMet), verdict(fpsMet), verdict(lagMet), verdict(se <= 1.15 * sm));
+    std::printf("load average before / after: %s / %s\n", loadBefore.c_str(),
+                loadAverage().c_str());
     XCloseDisplay(dpy);
     return 0;
 }
