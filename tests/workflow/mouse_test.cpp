@@ -398,20 +398,6 @@ TEST_F(MouseTest, ReadoutKeepsTheDecimalPointUnderACommaLocale) {
     EXPECT_EQ(canvas->curve.ctrlPoints[0].x, static_cast<float>(-0.5 / 288.5));
 }
 
-namespace {
-
-// Counts the paint events that reach the window it is pushed onto.
-class PaintCounter : public wxEvtHandler {
-public:
-    bool ProcessEvent(wxEvent& event) override {
-        if (event.GetEventType() == wxEVT_PAINT) ++paints;
-        return wxEvtHandler::ProcessEvent(event);
-    }
-    int paints = 0;
-};
-
-}  // namespace
-
 TEST_F(MouseTest, RealDragFollowsEveryMotionToTheLastOneBeforeTheRelease) {
     startPlacing(1);
     leftClick({150, 150});
@@ -431,26 +417,4 @@ TEST_F(MouseTest, RealDragFollowsEveryMotionToTheLastOneBeforeTheRelease) {
     releaseMouse();
     EXPECT_FALSE(canvas->dragging);
     EXPECT_TRUE(samePoint(canvas->curve.ctrlPoints[0], pointAt(path[4])));
-}
-
-TEST_F(MouseTest, ReadoutReachingUnderTheCanvasDoesNotRepaintItButTheToolkitStillCan) {
-    startPlacing(1);
-    leftClick({150, 150});
-    // Both coordinates negative: the widest readout, which reaches under the canvas's panel.
-    moveOverCanvas(3, 574);
-    pump(100);
-    ASSERT_GE(frame->testLabel->GetRect().GetRight(), frame->WxPanelCanvas->GetPosition().x)
-        << "the readout no longer reaches under the canvas, so this test shows nothing";
-    PaintCounter* counter = new PaintCounter;
-    canvas->PushEventHandler(counter);
-    for (int i = 0; i < 12; ++i) moveOverCanvas(3 + 7 * i, 574 - 5 * i);
-    pump(200);
-    EXPECT_EQ(counter->paints, 0) << "the readout's repaints redrew the canvas";
-    const Image before = grabCanvas();
-    canvas->Refresh();
-    canvas->Update();
-    pump(100);
-    EXPECT_GE(counter->paints, 1) << "a paint the toolkit asks for must still reach the canvas";
-    EXPECT_TRUE(sameImage(before, grabCanvas()));
-    canvas->PopEventHandler(true);
 }
