@@ -11,6 +11,7 @@
 #include <chrono>
 #include <vector>
 
+#include "BarePaint.h"
 #include "BenchSupport.h"
 
 namespace {
@@ -35,50 +36,10 @@ BareGL& bareGL() {
     return gl;
 }
 
-// The paint as a program with nothing but GL and GLU would write it, call for call.
+// The bare paint on the canvas's own context and window, presented with plain GLX.
 void barePaint(const BareGL& gl, const BSplineCurve& curve, const float* clear, bool drawCurve) {
     glXMakeCurrent(gl.display, gl.window, gl.context);
-    glClearColor(clear[0], clear[1], clear[2], 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
-    glRotatef(0.0f, 1.0f, 0.0f, 0.0f);
-    glRotatef(0.0f, 0.0f, 1.0f, 0.0f);
-
-    glPointSize(10.0f);
-    glEnable(GL_POINT_SMOOTH);
-    glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glBegin(GL_POINTS);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    for (int i = 0; i < curve.placedCount; ++i) {
-        glVertex3f(curve.ctrlPoints[i].x, curve.ctrlPoints[i].y, curve.ctrlPoints[i].z);
-    }
-    glEnd();
-
-    if (drawCurve) {
-        glLineWidth(1.0f);
-        glEnable(GL_LINE_SMOOTH);
-        glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glBegin(GL_LINE_STRIP);
-        glColor3f(0.0f, 1.0f, 0.0f);
-        for (int i = 0; i < curve.placedCount; ++i) {
-            glVertex3f(curve.ctrlPoints[i].x, curve.ctrlPoints[i].y, curve.ctrlPoints[i].z);
-        }
-        glEnd();
-
-        glColor3f(1.0f, 0.0f, 0.0f);
-        glLineWidth(3.0f);
-        GLUnurbsObj* nurbs = gluNewNurbsRenderer();
-        gluBeginCurve(nurbs);
-        gluNurbsCurve(nurbs, curve.knotCount, const_cast<float*>(curve.knots), 3,
-                      const_cast<float*>(&curve.ctrlPoints[0].x), curve.degree + 1,
-                      GL_MAP1_VERTEX_3);
-        gluEndCurve(nurbs);
-        gluDeleteNurbsRenderer(nurbs);
-    }
+    barePaint(curve, clear, drawCurve);
     glXSwapBuffers(gl.display, gl.window);
 }
 

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "../BarePaint.h"
 #include "BSplineCurve.h"
 
 namespace {
@@ -38,46 +39,6 @@ bool readCurve(const char* path, BSplineCurve& curve) {
     std::fclose(f);
     curve.placedCount = curve.pointCount;
     return ok;
-}
-
-// The editor's paint, call for call.
-void paint(const BSplineCurve& curve, const float clear[3]) {
-    glClearColor(clear[0], clear[1], clear[2], 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
-    glRotatef(0.0f, 1.0f, 0.0f, 0.0f);
-    glRotatef(0.0f, 0.0f, 1.0f, 0.0f);
-    const int placed = std::min(curve.placedCount, MAX_POINTS);
-    glPointSize(10.0f);
-    glEnable(GL_POINT_SMOOTH);
-    glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glBegin(GL_POINTS);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    for (int i = 0; i < placed; ++i) {
-        glVertex3f(curve.ctrlPoints[i].x, curve.ctrlPoints[i].y, curve.ctrlPoints[i].z);
-    }
-    glEnd();
-    glLineWidth(1.0f);
-    glEnable(GL_LINE_SMOOTH);
-    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glBegin(GL_LINE_STRIP);
-    glColor3f(0.0f, 1.0f, 0.0f);
-    for (int i = 0; i < placed; ++i) {
-        glVertex3f(curve.ctrlPoints[i].x, curve.ctrlPoints[i].y, curve.ctrlPoints[i].z);
-    }
-    glEnd();
-    glColor3f(1.0f, 0.0f, 0.0f);
-    glLineWidth(3.0f);
-    GLUnurbsObj* nurbs = gluNewNurbsRenderer();
-    gluBeginCurve(nurbs);
-    gluNurbsCurve(nurbs, curve.knotCount, const_cast<float*>(curve.knots), 3,
-                  const_cast<float*>(&curve.ctrlPoints[0].x), curve.degree + 1, GL_MAP1_VERTEX_3);
-    gluEndCurve(nurbs);
-    gluDeleteNurbsRenderer(nurbs);
 }
 
 }  // namespace
@@ -191,7 +152,7 @@ int main(int argc, char** argv) {
                 break;
         }
         if (draw) {
-            paint(*curve, clear);
+            barePaint(*curve, clear, true);
             glXSwapBuffers(dpy, window);
         }
     }
