@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,10 +27,11 @@ constexpr double REFINE_SHARE_GOAL = 0.05;
 constexpr double STARTUP_GOAL = 1.2;
 constexpr int STARTUP_RUNS = 20;
 
+// A figure of a benchmark that did not run is NaN, so that no goal counts as met without it.
 double median(const std::string& name) {
     const auto& m = benchMedians();
     const auto it = m.find(name);
-    return it == m.end() ? 0.0 : it->second;
+    return it == m.end() ? std::numeric_limits<double>::quiet_NaN() : it->second;
 }
 
 std::string arg(const char* bench, int n) { return std::string(bench) + "/" + std::to_string(n); }
