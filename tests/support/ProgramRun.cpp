@@ -77,19 +77,24 @@ Window findTitled(Display* display, Window root) {
     return found;
 }
 
-// A ping as a window manager sends it: the toolkit answers it from its event handling, to the
-// root window, so the answer shows that the program is handling events.
-void sendPing(Display* display, Window window, long token) {
+// A WM_PROTOCOLS message as a window manager sends it, naming the protocol and its two arguments.
+void sendProtocol(Display* display, Window window, const char* protocol, long first, long second) {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
     event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "_NET_WM_PING", False));
-    event.xclient.data.l[1] = token;
-    event.xclient.data.l[2] = static_cast<long>(window);
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, protocol, False));
+    event.xclient.data.l[1] = first;
+    event.xclient.data.l[2] = second;
     XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
+}
+
+// A ping: the toolkit answers it from its event handling, to the root window, so the answer
+// shows that the program is handling events.
+void sendPing(Display* display, Window window, long token) {
+    sendProtocol(display, window, "_NET_WM_PING", token, static_cast<long>(window));
 }
 
 bool isPong(Display* display, const XEvent& event, Window window, long token) {
@@ -160,15 +165,7 @@ bool samePlace(const RunResult& a, const RunResult& b) {
 }  // namespace
 
 void sendCloseRequest(Display* display, unsigned long window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
+    sendProtocol(display, window, "WM_DELETE_WINDOW", CurrentTime, 0);
 }
 
 Child::Child(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
