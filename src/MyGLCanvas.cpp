@@ -70,29 +70,55 @@ namespace {
 // readout repaints after every motion) that flush waits for the next 60 Hz tick. The canvas draws
 // itself at once on every motion, so for it the wait is pure latency. Any later event in GDK's
 // queue lets the kept motion go, so once motions for the canvas have been read from the server an
-// empty event is queued behind them. Motions read together are still merged into one, and the
-// order of events is kept: a release still comes after the motion before it.
+// empty event is queued behind them. The order of events is kept: a release still comes after
+// the motion before it.
+//
+// GDK asks for that flush whenever a motion is left alone in its queue, and GTK 3.24 can then run
+// it just after a frame's paint, where it stops the reading of events until the next frame: the
+// drag stood still for up to 16 ms while the main loop spun. So the canvas merges its motions
+// itself, dropping each one that has another read right behind it, and puts an empty event ahead
+// of the one it keeps, which GDK then never finds alone.
 int xinputOpcode = -1;
 guint releaseSource = 0;
 
+void putNothing(GdkDisplay* display) {
+    GdkEvent* nothing = gdk_event_new(GDK_NOTHING);
+    gdk_display_put_event(display, nothing);
+    gdk_event_free(nothing);
+}
+
 gboolean releaseHeldMotion(gpointer display) {
     releaseSource = 0;
-    GdkEvent* nothing = gdk_event_new(GDK_NOTHING);
-    gdk_display_put_event(static_cast<GdkDisplay*>(display), nothing);
-    gdk_event_free(nothing);
+    putNothing(static_cast<GdkDisplay*>(display));
     return G_SOURCE_REMOVE;
+}
+
+bool isMotion(const XEvent& x) {
+    return x.type == MotionNotify || (x.type == GenericEvent && x.xcookie.extension == xinputOpcode &&
+                                      x.xcookie.evtype == XI_Motion);
+}
+
+// Whether the next event, already read from the server or waiting to be read, is a motion too.
+bool motionFollows(Display* display) {
+    if (XEventsQueued(display, QueuedAfterReading) == 0) return false;
+    XEvent next;
+    XPeekEvent(display, &next);
+    const bool follows = isMotion(next);
+    if (next.type == GenericEvent) XFreeEventData(display, &next.xcookie);
+    return follows;
 }
 
 GdkFilterReturn watchCanvasEvent(GdkXEvent* xevent, GdkEvent* event, gpointer) {
     const XEvent* x = static_cast<const XEvent*>(xevent);
-    const bool motion = x->type == MotionNotify ||
-                        (x->type == GenericEvent && x->xcookie.extension == xinputOpcode &&
-                         x->xcookie.evtype == XI_Motion);
-    if (motion && releaseSource == 0 && event->any.window != nullptr) {
+    if (!isMotion(*x) || event->any.window == nullptr) return GDK_FILTER_CONTINUE;
+    if (motionFollows(x->xany.display)) return GDK_FILTER_REMOVE;
+    GdkDisplay* display = gdk_window_get_display(event->any.window);
+    putNothing(display);
+    if (releaseSource == 0) {
         // Below GTK's own redraw, so that the readout and the other controls still get painted
         // during a fast drag.
-        releaseSource = g_idle_add_full(GDK_PRIORITY_REDRAW + 1, releaseHeldMotion,
-                                        gdk_window_get_display(event->any.window), nullptr);
+        releaseSource =
+            g_idle_add_full(GDK_PRIORITY_REDRAW + 1, releaseHeldMotion, display, nullptr);
     }
     return GDK_FILTER_CONTINUE;
 }
@@ -172,6 +198,10 @@ MyGLCanvas::MyGLCanvas(wxWindow* parent, wxPanel* controls, int id, const wxPoin
     // Without GLX the toolkit makes no window for the canvas at all. A plain one takes its place,
     // so that the canvas still lies in its panel, gets its events and goes with its parent.
     if (GetHandle() == nullptr) wxWindow::Create(parent, id, pos, size, style, name);
+    // With a cursor of its own the canvas answers the toolkit's cursor query on every motion
+    // itself; otherwise each motion asks the panel and the frame as well, each one a round trip
+    // to the X server that waits for the last frame's image to be taken in.
+    SetCursor(wxCursor(wxCURSOR_ARROW));
     MakeCurrent();
     coordLabel = dynamic_cast<wxStaticText*>(FindControl("testLabel"));
     rotationCheck = dynamic_cast<wxCheckBox*>(FindControl("WxCheckBoxRotation"));

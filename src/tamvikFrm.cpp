@@ -151,6 +151,10 @@ wxEND_EVENT_TABLE()
 tamvikFrm::tamvikFrm(wxWindow* parent, int id, const wxString& title, const wxPoint& pos,
                      const wxSize& size, long style)
     : wxFrame(parent, id, title, pos, size, style, "frame") {
+    // Nothing erases the frame's background but the theme. Asking for that directly spares every
+    // repaint under the readout a drawing context for the erase event, whose set-up asks the
+    // theme afresh for the frame's font and colours.
+    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
     CreateGUIControls();
     glCanvas = new MyGLCanvas(WxPanelCanvas, WxPanelControls, 1002, wxPoint(0, 0), wxSize(577, 577),
                               0, "GLCanvas", nullptr, wxNullPalette);
@@ -213,6 +217,12 @@ void tamvikFrm::CreateGUIControls() {
     testLabel =
         settle(new wxStaticText(p, 1008, "0", wxPoint(27, 573), wxDefaultSize, 0, "testLabel"),
                NONE, font);
+#ifdef __WXGTK3__
+    // The readout is one line. The toolkit's labels wrap, and measuring a wrapping label turns
+    // wrapping off and on again, laying its text out anew each time; the readout is measured
+    // on every pointer motion.
+    gtk_label_set_line_wrap(GTK_LABEL(testLabel->GetHandle()), FALSE);
+#endif
     WxSpinCtrlDegree = settle(new CompactSpinCtrl(p, 1012, "2", wxPoint(21, 201), wxSize(83, 24),
                                                   wxSP_ARROW_KEYS, 2, 100, 2, "wxSpinCtrl"),
                               DISABLED, font);
