@@ -251,6 +251,16 @@ void GuiTest::moveOverCanvas(int px, int py) {
     movePointer(screen.x, screen.y);
 }
 
+void GuiTest::moveOverCanvasAtOnce(const std::vector<wxPoint>& points) {
+    const double scale = frame->GetContentScaleFactor();
+    for (const wxPoint& p : points) {
+        const wxPoint screen = canvas->ClientToScreen(p);
+        XTestFakeMotionEvent(display(), -1, static_cast<int>(std::lround(screen.x * scale)),
+                             static_cast<int>(std::lround(screen.y * scale)), CurrentTime);
+    }
+    sync();
+}
+
 void GuiTest::sendMouse(wxEventType type, int px, int py, bool left, bool right, bool middle) {
     wxMouseEvent event(type);
     event.SetEventObject(canvas);

@@ -64,6 +64,8 @@ protected:
     void pressCanvas(int px, int py);
     void releaseMouse();
     void moveOverCanvas(int px, int py);
+    // Real motions to each of the canvas points, all sent before the toolkit reads any of them.
+    void moveOverCanvasAtOnce(const std::vector<wxPoint>& points);
     // The pointer to a point of the screen, in the toolkit's logical pixels.
     void movePointer(int screenX, int screenY);
     // A key press and release into the window with the keyboard focus; code is a printable

@@ -1,11 +1,13 @@
 // The canvas's mouse handlers on an enabled canvas: placement, the pick square, dragging, the
 // right button, the held rule for motion, and the coordinate readout.
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CommaLocale.h"
 #include "WorkflowFixture.h"
@@ -378,6 +380,30 @@ TEST_F(MouseTest, ReadoutShowsTheNormalisedPointerOnEveryMotion) {
     }
 }
 
+// The readout sizes itself to its text on every motion, on one line: narrower with each minus
+// sign fewer.
+TEST_F(MouseTest, ReadoutTakesTheSizeOfItsTextOnOneLine) {
+    startPlacing(1);
+    const char* const texts[] = {"X = -1.000000 : Y = -0.996534", "X = -1.000000 : Y = 1.000000",
+                                 "X = 0.996534 : Y = 1.000000"};
+    const wxPoint pixels[] = {{0, 576}, {0, 0}, {576, 0}};
+    int previousWidth = std::numeric_limits<int>::max();
+    int lineHeight = 0;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(texts[i]);
+        sendMouse(wxEVT_MOTION, pixels[i].x, pixels[i].y);
+        ASSERT_EQ(frame->testLabel->GetLabel(), texts[i]);
+        const wxSize size = frame->testLabel->GetSize();
+        wxSize text = frame->testLabel->GetTextExtent(texts[i]);
+        EXPECT_NEAR(size.x, text.x, 2) << "the label is as wide as its text";
+        EXPECT_LT(size.x, previousWidth);
+        if (i == 0) lineHeight = size.y;
+        EXPECT_EQ(size.y, lineHeight) << "the label stays one line high";
+        EXPECT_LT(size.y, 2 * text.y);
+        previousWidth = size.x;
+    }
+}
+
 TEST_F(MouseTest, ReadoutKeepsTheDecimalPointUnderACommaLocale) {
     const CommaLocale& comma = commaLocale();
     ASSERT_FALSE(comma.name.empty()) << "no locale with a decimal comma: " << comma.problem;
@@ -396,6 +422,41 @@ TEST_F(MouseTest, ReadoutKeepsTheDecimalPointUnderACommaLocale) {
     // Placement reads the same numbers as in the C locale.
     sendMouse(wxEVT_LEFT_DOWN, 288, 288, true);
     EXPECT_EQ(canvas->curve.ctrlPoints[0].x, static_cast<float>(-0.5 / 288.5));
+}
+
+// Motions that reach the program together are merged into the newest, during a drag and a hover
+// alike, so that a slow redraw never leaves a backlog of old positions to work through.
+TEST_F(MouseTest, MotionsReadTogetherReachTheCanvasAsTheNewestOne) {
+    startPlacing(1);
+    leftClick({150, 150});
+    int delivered = 0;
+    wxPoint last;
+    canvas->Bind(wxEVT_MOTION, [&](wxMouseEvent& event) {
+        ++delivered;
+        last = event.GetPosition();
+        event.Skip();
+    });
+    std::vector<wxPoint> path;
+    for (int i = 1; i <= 12; ++i) path.push_back({150 + 20 * i, 150 + 15 * i});
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "drag" : "hover");
+        if (held) pressCanvas(150, 150);
+        delivered = 0;
+        moveOverCanvasAtOnce(path);
+        EXPECT_GE(delivered, 1);
+        EXPECT_LT(delivered, static_cast<int>(path.size()));
+        EXPECT_EQ(last, path.back());
+        char text[64];
+        const wxSize size = canvas->GetClientSize();
+        formatCoordinates(text, sizeof text, normalisedX(path.back().x, size.x),
+                          normalisedY(path.back().y, size.y));
+        EXPECT_EQ(frame->testLabel->GetLabel(), text);
+        if (held) {
+            EXPECT_TRUE(samePoint(canvas->curve.ctrlPoints[0], pointAt(path.back())));
+            releaseMouse();
+        }
+        std::reverse(path.begin(), path.end());
+    }
 }
 
 TEST_F(MouseTest, RealDragFollowsEveryMotionToTheLastOneBeforeTheRelease) {
