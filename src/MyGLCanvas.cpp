@@ -11,6 +11,7 @@
 #include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_X11
 #include <X11/extensions/XI2.h>
+#include <X11/extensions/XInput2.h>
 #include <gdk/gdkx.h>
 #endif
 #endif
@@ -80,6 +81,8 @@ namespace {
 // of the one it keeps, which GDK then never finds alone.
 int xinputOpcode = -1;
 guint releaseSource = 0;
+// The server time of the newest motion kept for the canvas.
+guint32 newestMotionTime = 0;
 
 void putNothing(GdkDisplay* display) {
     GdkEvent* nothing = gdk_event_new(GDK_NOTHING);
@@ -112,6 +115,9 @@ GdkFilterReturn watchCanvasEvent(GdkXEvent* xevent, GdkEvent* event, gpointer) {
     const XEvent* x = static_cast<const XEvent*>(xevent);
     if (!isMotion(*x) || event->any.window == nullptr) return GDK_FILTER_CONTINUE;
     if (motionFollows(x->xany.display)) return GDK_FILTER_REMOVE;
+    newestMotionTime = x->type == MotionNotify
+                           ? x->xmotion.time
+                           : static_cast<const XIDeviceEvent*>(x->xcookie.data)->time;
     GdkDisplay* display = gdk_window_get_display(event->any.window);
     putNothing(display);
     if (releaseSource == 0) {
@@ -121,6 +127,14 @@ GdkFilterReturn watchCanvasEvent(GdkXEvent* xevent, GdkEvent* event, gpointer) {
             g_idle_add_full(GDK_PRIORITY_REDRAW + 1, releaseHeldMotion, display, nullptr);
     }
     return GDK_FILTER_CONTINUE;
+}
+
+// A motion kept from an earlier read can still be waiting for its release when newer ones are
+// read; the empty event between them keeps GDK from merging it away, so it is dropped here, before
+// the toolkit hands it on: the canvas gets the newest motion, as GDK's own merging would give it.
+gboolean dropOutrunMotion(GtkWidget*, GdkEvent* event, gpointer) {
+    return event->type == GDK_MOTION_NOTIFY &&
+           static_cast<gint32>(event->motion.time - newestMotionTime) < 0;
 }
 
 void releaseMotionsPromptly(GdkWindow* window) {
@@ -211,6 +225,7 @@ MyGLCanvas::MyGLCanvas(wxWindow* parent, wxPanel* controls, int id, const wxPoin
         g_signal_connect_after(drawing, "realize", G_CALLBACK(deliverEveryMotion), nullptr);
 #ifdef GDK_WINDOWING_X11
         g_signal_connect(drawing, "unrealize", G_CALLBACK(stopReleasingMotions), nullptr);
+        g_signal_connect(drawing, "event", G_CALLBACK(dropOutrunMotion), nullptr);
 #endif
         if (gtk_widget_get_realized(drawing)) deliverEveryMotion(drawing, nullptr);
     }
