@@ -74,11 +74,13 @@ namespace {
 // empty event is queued behind them. The order of events is kept: a release still comes after
 // the motion before it.
 //
-// GDK asks for that flush whenever a motion is left alone in its queue, and GTK 3.24 can then run
-// it just after a frame's paint, where it stops the reading of events until the next frame: the
-// drag stood still for up to 16 ms while the main loop spun. So the canvas merges its motions
-// itself, dropping each one that has another read right behind it, and puts an empty event ahead
-// of the one it keeps, which GDK then never finds alone.
+// GDK asks for that flush whenever a motion is left alone in its queue, and GTK 3.24 can run the
+// flush just after a frame's paint, where it stops the reading of events until the next frame:
+// the drag stood still for up to 16 ms while the main loop spun. So the motion the canvas keeps
+// gets an empty event ahead of it, and GDK never finds it alone. That also keeps GDK from merging
+// it with the motion before, so the canvas merges motions itself: one with another read right
+// behind it is dropped as it is read, and one kept from an earlier read that newer ones have
+// overtaken is dropped before the toolkit hands it on.
 int xinputOpcode = -1;
 guint releaseSource = 0;
 // The server time of the newest motion kept for the canvas.
@@ -115,9 +117,11 @@ GdkFilterReturn watchCanvasEvent(GdkXEvent* xevent, GdkEvent* event, gpointer) {
     const XEvent* x = static_cast<const XEvent*>(xevent);
     if (!isMotion(*x) || event->any.window == nullptr) return GDK_FILTER_CONTINUE;
     if (motionFollows(x->xany.display)) return GDK_FILTER_REMOVE;
-    newestMotionTime = x->type == MotionNotify
-                           ? x->xmotion.time
-                           : static_cast<const XIDeviceEvent*>(x->xcookie.data)->time;
+    if (x->type == MotionNotify) {
+        newestMotionTime = x->xmotion.time;
+    } else if (x->xcookie.data != nullptr) {
+        newestMotionTime = static_cast<const XIDeviceEvent*>(x->xcookie.data)->time;
+    }
     GdkDisplay* display = gdk_window_get_display(event->any.window);
     putNothing(display);
     if (releaseSource == 0) {
@@ -129,9 +133,7 @@ GdkFilterReturn watchCanvasEvent(GdkXEvent* xevent, GdkEvent* event, gpointer) {
     return GDK_FILTER_CONTINUE;
 }
 
-// A motion kept from an earlier read can still be waiting for its release when newer ones are
-// read; the empty event between them keeps GDK from merging it away, so it is dropped here, before
-// the toolkit hands it on: the canvas gets the newest motion, as GDK's own merging would give it.
+// Older than the newest motion kept: overtaken while it waited for its release.
 gboolean dropOutrunMotion(GtkWidget*, GdkEvent* event, gpointer) {
     return event->type == GDK_MOTION_NOTIFY &&
            static_cast<gint32>(event->motion.time - newestMotionTime) < 0;
