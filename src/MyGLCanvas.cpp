@@ -99,8 +99,9 @@ gboolean releaseHeldMotion(gpointer display) {
 }
 
 bool isMotion(const XEvent& x) {
-    return x.type == MotionNotify || (x.type == GenericEvent && x.xcookie.extension == xinputOpcode &&
-                                      x.xcookie.evtype == XI_Motion);
+    return x.type == MotionNotify ||
+           (x.type == GenericEvent && x.xcookie.extension == xinputOpcode &&
+            x.xcookie.evtype == XI_Motion);
 }
 
 // Whether the next event, already read from the server or waiting to be read, is a motion too.
