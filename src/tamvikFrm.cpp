@@ -194,6 +194,15 @@ void tamvikFrm::CreateGUIControls() {
     WxPanelControls =
         settle(new wxPanel(this, 1001, wxPoint(0, 0), wxSize(850, 648), panelStyle), NONE, font);
 
+#ifdef __WXGTK3__
+    // Every control has a fixed place in the panel, so a change of a control's size (the readout's,
+    // with every pointer motion) is the panel's business alone. GTK would otherwise lay the whole
+    // window out again for it, up to 60 times a second during a drag, asking the X server where
+    // the window and its monitor are each time.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gtk_container_set_resize_mode(GTK_CONTAINER(WxPanelControls->GetHandle()), GTK_RESIZE_QUEUE);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+#endif
     WxPanelCanvas =
         new wxPanel(WxPanelControls, 1002, wxPoint(218, 39), wxSize(577, 577), panelStyle);
     WxPanelCanvas->Enable(false);
