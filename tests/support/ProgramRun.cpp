@@ -77,6 +77,20 @@ Window findTitled(Display* display, Window root) {
     return found;
 }
 
+// Windows come and go while the tree is walked (a window manager's, the toolkit's own helpers); one
+// that vanished between being listed and being asked only ends that branch of the search, instead
+// of Xlib's default handler ending the whole test.
+int ignoreVanishedWindow(Display*, XErrorEvent*) { return 0; }
+
+Window findTitledWindow(Display* display) {
+    XSync(display, False);
+    const XErrorHandler previous = XSetErrorHandler(ignoreVanishedWindow);
+    const Window found = findTitled(display, DefaultRootWindow(display));
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return found;
+}
+
 // A WM_PROTOCOLS message as a window manager sends it, naming the protocol and its two arguments.
 void sendProtocol(Display* display, Window window, const char* protocol, long first, long second) {
     XEvent event{};
@@ -312,7 +326,7 @@ RunResult runAndClose(const std::string& program, const std::string& watched,
     while (window == 0 && Clock::now() < end) {
         child.poll();
         if (child.ended()) break;
-        window = findTitled(display, DefaultRootWindow(display));
+        window = findTitledWindow(display);
         if (window == 0) sleepMs(50);
     }
 
