@@ -191,11 +191,15 @@ void GuiTest::focusFrame() {
     ASSERT_TRUE(waitFor([&] { return frame->IsActive(); })) << "the frame never got the focus";
 }
 
-void GuiTest::movePointer(int screenX, int screenY) {
+void GuiTest::fakeMotion(int screenX, int screenY) {
     // XTest wants the server's pixels; the toolkit's are larger by its scale factor.
     const double scale = frame != nullptr ? frame->GetContentScaleFactor() : 1.0;
     XTestFakeMotionEvent(display(), -1, static_cast<int>(std::lround(screenX * scale)),
                          static_cast<int>(std::lround(screenY * scale)), CurrentTime);
+}
+
+void GuiTest::movePointer(int screenX, int screenY) {
+    fakeMotion(screenX, screenY);
     sync();
 }
 
@@ -252,11 +256,9 @@ void GuiTest::moveOverCanvas(int px, int py) {
 }
 
 void GuiTest::moveOverCanvasAtOnce(const std::vector<wxPoint>& points) {
-    const double scale = frame->GetContentScaleFactor();
     for (const wxPoint& p : points) {
         const wxPoint screen = canvas->ClientToScreen(p);
-        XTestFakeMotionEvent(display(), -1, static_cast<int>(std::lround(screen.x * scale)),
-                             static_cast<int>(std::lround(screen.y * scale)), CurrentTime);
+        fakeMotion(screen.x, screen.y);
     }
     sync();
 }

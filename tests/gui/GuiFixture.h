@@ -98,6 +98,8 @@ protected:
 
 private:
     void button(int xbutton, bool down);
+    // A real motion to a point of the screen, sent but not yet waited for.
+    void fakeMotion(int screenX, int screenY);
     // Waits for the next frame of the window's frame clock to begin.
     void waitForFrame();
     // Gives the frame the X keyboard focus, as a window manager would on a click, and waits
