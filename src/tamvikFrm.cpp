@@ -55,6 +55,36 @@ public:
     }
 };
 
+// The coordinate readout: one line, sized to its text on every pointer motion. The toolkit's
+// labels wrap, and their measurement turns wrapping off and on again around it, each switch
+// throwing away the laid-out text; the readout would then be laid out three times per motion,
+// and GTK would measure it again, wrapping, at its next frame. This label never wraps and is
+// measured as it stands, so one layout of each text serves the measurement, GTK's own size
+// request and the drawing alike.
+class OneLineLabel : public wxStaticText {
+public:
+    OneLineLabel(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos,
+                 const wxString& name)
+        : wxStaticText(parent, id, label, pos, wxDefaultSize, 0, name) {
+#ifdef __WXGTK3__
+        gtk_label_set_line_wrap(GTK_LABEL(GetHandle()), FALSE);
+        InvalidateBestSize();
+        SetSize(GetBestSize());
+#endif
+    }
+
+protected:
+#ifdef __WXGTK3__
+    wxSize DoGetBestSize() const override {
+        wxSize size = wxControl::DoGetBestSize();
+        // The toolkit's own allowance against GTK wrapping a text that just fits.
+        size.IncBy(1, 0);
+        CacheBestSize(size);
+        return size;
+    }
+#endif
+};
+
 #ifdef __WXGTK3__
 // GTK's own menu for the context-menu key (Shift+F10, Menu) on a text box pops up and then selects
 // its first item. When the popup cannot grab pointer and keyboard, because another client holds a
@@ -223,15 +253,7 @@ void tamvikFrm::CreateGUIControls() {
     WxStaticText2 = settle(new wxStaticText(p, 1007, "Odredite tocke misem!", wxPoint(24, 138),
                                             wxDefaultSize, 0, "WxStaticText2"),
                            DISABLED, font);
-    testLabel =
-        settle(new wxStaticText(p, 1008, "0", wxPoint(27, 573), wxDefaultSize, 0, "testLabel"),
-               NONE, font);
-#ifdef __WXGTK3__
-    // The readout is one line. The toolkit's labels wrap, and measuring a wrapping label turns
-    // wrapping off and on again, laying its text out anew each time; the readout is measured
-    // on every pointer motion.
-    gtk_label_set_line_wrap(GTK_LABEL(testLabel->GetHandle()), FALSE);
-#endif
+    testLabel = settle(new OneLineLabel(p, 1008, "0", wxPoint(27, 573), "testLabel"), NONE, font);
     WxSpinCtrlDegree = settle(new CompactSpinCtrl(p, 1012, "2", wxPoint(21, 201), wxSize(83, 24),
                                                   wxSP_ARROW_KEYS, 2, 100, 2, "wxSpinCtrl"),
                               DISABLED, font);

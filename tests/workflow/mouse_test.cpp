@@ -12,6 +12,10 @@
 #include "CommaLocale.h"
 #include "WorkflowFixture.h"
 
+#ifdef __WXGTK3__
+#include <gtk/gtk.h>
+#endif
+
 namespace {
 
 bool sameImage(const Image& a, const Image& b) {
@@ -401,6 +405,11 @@ TEST_F(MouseTest, ReadoutTakesTheSizeOfItsTextOnOneLine) {
         EXPECT_EQ(size.y, lineHeight) << "the label stays one line high";
         EXPECT_LT(size.y, 2 * text.y);
         previousWidth = size.x;
+#ifdef __WXGTK3__
+        // Measuring leaves wrapping off: every switch would throw the laid-out text away, and
+        // GTK would lay a wrapping label out again at its next frame.
+        EXPECT_FALSE(gtk_label_get_line_wrap(GTK_LABEL(frame->testLabel->GetHandle())));
+#endif
     }
 }
 
