@@ -223,6 +223,8 @@ void tamvikFrm::CreateGUIControls() {
 
     WxPanelControls =
         settle(new wxPanel(this, 1001, wxPoint(0, 0), wxSize(850, 648), panelStyle), NONE, font);
+    // As for the frame: the readout's repaints, up to 60 a second during a drag, are the panel's.
+    WxPanelControls->SetBackgroundStyle(wxBG_STYLE_SYSTEM);
 
 #ifdef __WXGTK3__
     // Every control has a fixed place in the panel, so a change of a control's size (the readout's,
