@@ -384,33 +384,87 @@ TEST_F(MouseTest, ReadoutShowsTheNormalisedPointerOnEveryMotion) {
     }
 }
 
+#ifdef __WXGTK3__
+namespace {
+
+// GTK's own measure of a label, without the size the toolkit asked for it.
+wxSize gtkNaturalSize(GtkWidget* widget) {
+    int askedWidth = 0;
+    int askedHeight = 0;
+    gtk_widget_get_size_request(widget, &askedWidth, &askedHeight);
+    gtk_widget_set_size_request(widget, -1, -1);
+    GtkRequisition natural;
+    gtk_widget_get_preferred_size(widget, nullptr, &natural);
+    gtk_widget_set_size_request(widget, askedWidth, askedHeight);
+    return {natural.width, natural.height};
+}
+
+}  // namespace
+#endif
+
 // The readout sizes itself to its text on every motion, on one line: narrower with each minus
-// sign fewer.
+// sign fewer, and as GTK itself measures it, in the shared font, in a larger one and with a theme
+// that pads labels.
 TEST_F(MouseTest, ReadoutTakesTheSizeOfItsTextOnOneLine) {
     startPlacing(1);
     const char* const texts[] = {"X = -1.000000 : Y = -0.996534", "X = -1.000000 : Y = 1.000000",
                                  "X = 0.996534 : Y = 1.000000"};
     const wxPoint pixels[] = {{0, 576}, {0, 0}, {576, 0}};
-    int previousWidth = std::numeric_limits<int>::max();
-    int lineHeight = 0;
-    for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE(texts[i]);
-        sendMouse(wxEVT_MOTION, pixels[i].x, pixels[i].y);
-        ASSERT_EQ(frame->testLabel->GetLabel(), texts[i]);
-        const wxSize size = frame->testLabel->GetSize();
-        wxSize text = frame->testLabel->GetTextExtent(texts[i]);
-        EXPECT_NEAR(size.x, text.x, 2) << "the label is as wide as its text";
-        EXPECT_LT(size.x, previousWidth);
-        if (i == 0) lineHeight = size.y;
-        EXPECT_EQ(size.y, lineHeight) << "the label stays one line high";
-        EXPECT_LT(size.y, 2 * text.y);
-        previousWidth = size.x;
+    wxStaticText* const label = frame->testLabel;
+    const wxFont shared = label->GetFont();
+    const struct Look {
+        float scale;
+        int padding;  // pixels the theme puts left and right of a label's text
+    } looks[] = {{1, 0}, {2, 0}, {1, 7}};
+    for (const Look& look : looks) {
+        SCOPED_TRACE(testing::Message() << "scale " << look.scale << ", padding " << look.padding);
+        label->SetFont(shared.Scaled(look.scale));
 #ifdef __WXGTK3__
-        // Measuring leaves wrapping off: every switch would throw the laid-out text away, and
-        // GTK would lay a wrapping label out again at its next frame.
-        EXPECT_FALSE(gtk_label_get_line_wrap(GTK_LABEL(frame->testLabel->GetHandle())));
+        GtkWidget* const widget = static_cast<GtkWidget*>(label->GetHandle());
+        GtkStyleContext* const style = gtk_widget_get_style_context(widget);
+        GtkCssProvider* const padded = gtk_css_provider_new();
+        const std::string css = "label { padding: 0 " + std::to_string(look.padding) + "px; }";
+        gtk_css_provider_load_from_data(padded, css.c_str(), -1, nullptr);
+        gtk_style_context_add_provider(style, GTK_STYLE_PROVIDER(padded),
+                                       GTK_STYLE_PROVIDER_PRIORITY_USER);
+        // GTK takes a new font and padding into the label's style at its next frame.
+        const int points = static_cast<int>(shared.GetPointSize() * look.scale);
+        ASSERT_TRUE(waitFor([&] {
+            const PangoFontDescription* font =
+                pango_context_get_font_description(gtk_widget_get_pango_context(widget));
+            GtkBorder padding;
+            gtk_style_context_get_padding(style, gtk_style_context_get_state(style), &padding);
+            return pango_font_description_get_size(font) == points * PANGO_SCALE &&
+                   padding.left == look.padding;
+        }));
+#endif
+        int previousWidth = std::numeric_limits<int>::max();
+        int lineHeight = 0;
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(texts[i]);
+            sendMouse(wxEVT_MOTION, pixels[i].x, pixels[i].y);
+            ASSERT_EQ(label->GetLabel(), texts[i]);
+            const wxSize size = label->GetSize();
+            wxSize text = label->GetTextExtent(texts[i]);
+            EXPECT_NEAR(size.x, text.x + 2 * look.padding, 2) << "as wide as its text";
+            EXPECT_LT(size.x, previousWidth);
+            if (i == 0) lineHeight = size.y;
+            EXPECT_EQ(size.y, lineHeight) << "the label stays one line high";
+            EXPECT_LT(size.y, 2 * text.y);
+            previousWidth = size.x;
+#ifdef __WXGTK3__
+            // Measuring leaves wrapping off: every switch would throw the laid-out text away, and
+            // GTK would lay a wrapping label out again at its next frame.
+            EXPECT_FALSE(gtk_label_get_line_wrap(GTK_LABEL(widget)));
+            EXPECT_EQ(size, gtkNaturalSize(widget) + wxSize(1, 0)) << "GTK's own size";
+#endif
+        }
+#ifdef __WXGTK3__
+        gtk_style_context_remove_provider(style, GTK_STYLE_PROVIDER(padded));
+        g_object_unref(padded);
 #endif
     }
+    label->SetFont(shared);
 }
 
 TEST_F(MouseTest, ReadoutKeepsTheDecimalPointUnderACommaLocale) {
