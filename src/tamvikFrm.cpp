@@ -56,10 +56,10 @@ public:
 };
 
 // The coordinate readout: one line, sized to its text on every pointer motion. The toolkit's
-// labels wrap, and their measurement turns wrapping off and on again around it, each switch
-// throwing away the laid-out text; the readout would then be laid out three times per motion,
-// and GTK would measure it again, wrapping, at its next frame. This label never wraps and is
-// measured as it stands, so one layout of each text serves the measurement, GTK's own size
+// labels wrap: their measurement turns wrapping off for it and on again after, whatever it was,
+// and each switch throws the laid-out text away; the readout would be laid out three times per
+// motion, and GTK would measure it again, wrapping, at its next frame. This label never wraps and
+// is measured as it stands, so one layout of each text serves the measurement, GTK's own size
 // request and the drawing alike.
 class OneLineLabel : public wxStaticText {
 public:
@@ -68,8 +68,6 @@ public:
         : wxStaticText(parent, id, label, pos, wxDefaultSize, 0, name) {
 #ifdef __WXGTK3__
         gtk_label_set_line_wrap(GTK_LABEL(GetHandle()), FALSE);
-        InvalidateBestSize();
-        SetSize(GetBestSize());
 #endif
     }
 
