@@ -1,7 +1,10 @@
 #pragma once
 
+#include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/glcanvas.h>
-#include <wx/wx.h>
+#include <wx/panel.h>
+#include <wx/stattext.h>
 
 #include <memory>
 
@@ -51,8 +54,6 @@ private:
     // Makes the context current; the first success also sets up viewport and projection, since
     // the context cannot be made current before the canvas is on screen.
     bool MakeCurrent();
-    // The canvas's GL context, or none (with one line on stderr) when the display cannot give one.
-    std::unique_ptr<wxGLContext> CreateContext();
     void SetViewport();
     wxWindow* FindControl(const wxString& name) const;
     // The work of one pointer motion to client pixel (x, y): drag or rotate and redraw while a
@@ -63,6 +64,9 @@ private:
     // toolkit lost a motion on the way.
     int lastPointerX = 0;
     int lastPointerY = 0;
+
+    // The readout's text, kept so that each motion rebuilds it in place.
+    wxString readoutText;
 
     std::unique_ptr<wxGLContext> glContext;
     bool glSetUp = false;

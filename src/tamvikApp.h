@@ -1,6 +1,6 @@
 #pragma once
 
-#include <wx/wx.h>
+#include <wx/app.h>
 
 // The application: creates and shows the main window.
 class tamvikFrmApp : public wxApp {

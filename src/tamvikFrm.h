@@ -1,9 +1,46 @@
 #pragma once
 
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
 #include <wx/spinctrl.h>
-#include <wx/wx.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 class MyGLCanvas;
+
+// The identifiers of the frame, its windows and its menu item; the event table binds the
+// commands to the same names.
+enum : wxWindowID {
+    ID_TAMVIKFRM = 1,
+    ID_WXPANELCONTROLS = 1001,
+    ID_WXPANELCANVAS = 1002,
+    // The canvas takes the number of the panel it exactly covers and stands for: no event is bound
+    // to 1002, so nothing ever needs to tell the two apart by it.
+    ID_GLCANVAS = ID_WXPANELCANVAS,
+    ID_WXSTATICTEXT1 = 1003,
+    ID_WXEDIT_BR_TOCAKA = 1004,
+    ID_WXBUTTON_BR_TOCAKA = 1006,
+    ID_WXSTATICTEXT2 = 1007,
+    ID_TESTLABEL = 1008,
+    ID_WXSPINCTRLDEGREE = 1012,
+    ID_WXSTATICTEXT3 = 1013,
+    ID_WXBUTTONTOCKE = 1014,
+    ID_WXSTATICTEXT4 = 1015,
+    ID_WXCHECKBOXROTATION = 1017,
+    ID_WXBUTTONCLEAR = 1018,
+    ID_WXCHECKBOXZOOM = 1019,
+    ID_WXSTATICTEXTKNOTS = 1023,
+    ID_WXBUTTONDEGREE = 1024,
+    ID_WXBUTTONKNOTS = 1025,
+    ID_WXEDITKNOTS = 1027,
+    ID_TMPLABEL = 1028,
+    ID_WXBUTTONUNIFREF = 1029,
+    ID_MNU_ABOUT_1032 = 1032,
+};
 
 // Caption with system menu, minimise and close buttons; no resize border, no maximise button.
 constexpr long tamvikFrm_STYLE = wxCAPTION | wxCLOSE_BOX | wxSYSTEM_MENU | wxMINIMIZE_BOX;

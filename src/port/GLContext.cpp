@@ -1,0 +1,132 @@
+// The canvas's GL context on a display that may have no GLX, or refuse a context.
+//
+// Seen with wxGTK 3.2.2 and Mesa 22 on Xvfb and Xorg:
+// - Without GLX the toolkit asserts where it asks for the GLX version and for a visual
+//   (src/unix/glx11.cpp), and an assert opens its modal dialog.
+//   Its asserts are held while the base canvas is made.
+// - A server that refuses the context (indirect GLX, as over ssh -X, is off by default in Xorg
+//   since 1.20) answers with an X error; GDK's X error handler (gdk/x11/gdkmain-x11.c) ends the
+//   program on it, and the toolkit asserts on a context it could not make. A context is tried
+//   first under an error trap of our own; only when that works does the toolkit make the
+//   canvas's.
+// - Without GLX the toolkit makes no window for the canvas at all (wxGLCanvas::Create returns
+//   before wxWindow::Create). A plain one takes its place, so that the canvas still lies in its
+//   panel, gets its events and goes with its parent.
+// Can go when the toolkit checks for GLX itself and reports a refused context as a failed
+// wxGLContext::IsOK() instead of an X error.
+
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <wx/glcanvas.h>
+#include <wx/utils.h>
+
+#include <cstdio>
+
+#include "Port.h"
+
+namespace {
+
+void reportNoOpenGL(const char* cause) {
+    std::fprintf(stderr, "bspline-refine: no usable OpenGL (%s); the canvas cannot draw\n", cause);
+}
+
+bool displayHasGLX() {
+    Display* display = wxGetX11Display();
+    int errorBase = 0;
+    int eventBase = 0;
+    return display != nullptr && glXQueryExtension(display, &errorBase, &eventBase);
+}
+
+// Catches the X errors raised while it lives, after those already on their way, and puts the
+// previous handler back on every path out.
+class XErrorTrap {
+public:
+    explicit XErrorTrap(Display* display) : display_(display) {
+        XSync(display_, False);
+        firstError = 0;
+        previous_ = XSetErrorHandler(note);
+    }
+    ~XErrorTrap() { XSetErrorHandler(previous_); }
+    XErrorTrap(const XErrorTrap&) = delete;
+    XErrorTrap& operator=(const XErrorTrap&) = delete;
+
+    // The first error caught so far, 0 for none, once the server has answered every request.
+    int error() const {
+        XSync(display_, False);
+        return firstError;
+    }
+
+private:
+    static int note(Display*, XErrorEvent* event) {
+        if (firstError == 0) firstError = event->error_code;
+        return 0;
+    }
+
+    static int firstError;
+    Display* display_;
+    XErrorHandler previous_;
+};
+
+int XErrorTrap::firstError = 0;
+
+wxAssertHandler_t heldAssertHandler = nullptr;
+bool assertsHeld = false;
+
+}  // namespace
+
+wxWindow* port::holdAssertsWithoutGLX(wxWindow* parent) {
+    if (!displayHasGLX()) {
+        heldAssertHandler = wxSetAssertHandler(nullptr);
+        assertsHeld = true;
+    }
+    return parent;
+}
+
+void port::releaseAsserts() {
+    if (!assertsHeld) return;
+    wxSetAssertHandler(heldAssertHandler);
+    assertsHeld = false;
+}
+
+std::unique_ptr<wxGLContext> port::createGLContext(wxGLCanvas* canvas) {
+    if (!displayHasGLX()) {
+        reportNoOpenGL("the X display has no GLX extension");
+        return nullptr;
+    }
+    Display* display = wxGetX11Display();
+    XVisualInfo* visual = static_cast<XVisualInfo*>(canvas->GetXVisualInfo());
+    if (visual == nullptr) {
+        reportNoOpenGL("the X display offers no GL visual for the canvas");
+        return nullptr;
+    }
+    std::unique_ptr<wxGLContext> context;
+    int error = 0;
+    {
+        XErrorTrap trap(display);
+        GLXContext trial = glXCreateContext(display, visual, nullptr, True);
+        if (trial != nullptr) glXDestroyContext(display, trial);
+        if (trial != nullptr && trap.error() == 0) {
+            context.reset(new wxGLContext(canvas));
+            // What destroying a refused context raises is caught as well.
+            if (trap.error() != 0 || !context->IsOK()) context.reset();
+        }
+        error = trap.error();
+    }
+    if (error != 0) {
+        char text[128] = "";
+        XGetErrorText(display, error, text, sizeof text);
+        char cause[192];
+        std::snprintf(cause, sizeof cause, "the X display refused a GL context: %s", text);
+        reportNoOpenGL(cause);
+    } else if (!context) {
+        reportNoOpenGL("no GL context could be made for the canvas");
+    }
+    return context;
+}
+
+void port::standInWithoutGLX(wxGLCanvas* canvas, wxWindow* parent, wxWindowID id,
+                             const wxPoint& pos, const wxSize& size, long style,
+                             const wxString& name) {
+    if (canvas->GetHandle() == nullptr)
+        canvas->wxWindow::Create(parent, id, pos, size, style, name);
+}

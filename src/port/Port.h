@@ -1,0 +1,74 @@
+#pragma once
+
+// The editor's workarounds for GTK 3, GDK and X11, behind plain functions in the toolkit's own
+// types. Each body file says what it works around, where it was seen and when it can go; the
+// classes call each function in one line and include no GTK, GDK, Xlib or GLX header.
+
+#include <wx/defs.h>
+
+#include <memory>
+
+class wxGLCanvas;
+class wxGLContext;
+class wxPoint;
+class wxSize;
+class wxSpinCtrl;
+class wxStaticText;
+class wxString;
+class wxWindow;
+
+namespace port {
+
+// Start-up (Startup.cpp)
+
+// Lets GDK open X11 whatever GDK_BACKEND names; false, with one line on stderr, when there is no
+// X display to open. Runs before the toolkit starts.
+bool prepareDisplay();
+
+// The GL context (GLContext.cpp)
+
+// Passes the parent through; without GLX the toolkit's asserts are held until releaseAsserts, so
+// that making the base canvas opens no assert dialog.
+wxWindow* holdAssertsWithoutGLX(wxWindow* parent);
+void releaseAsserts();
+
+// The canvas's GL context, or none (with one line on stderr) when the display has no GLX or
+// refuses a context; a refusal never ends the program.
+std::unique_ptr<wxGLContext> createGLContext(wxGLCanvas* canvas);
+
+// Gives the canvas a plain window where the toolkit made none for want of GLX.
+void standInWithoutGLX(wxGLCanvas* canvas, wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                       const wxSize& size, long style, const wxString& name);
+
+// Pointer motion (Motion.cpp)
+
+// The canvas gets every pointer motion, each as soon as it is read from the server, the newest
+// of those read together alone.
+void deliverEveryMotion(wxGLCanvas* canvas);
+
+// The frame (Frame.cpp)
+
+// A text box's context-menu key opens the box's commands in a menu that never takes a grab for a
+// popup that failed to show.
+void guardContextMenuKey(wxWindow* box);
+
+// The frame's window group is its own, so that a grab stuck elsewhere cannot freeze it.
+void giveOwnWindowGroup(wxWindow* frame);
+
+// Realises the frame at the size it was given, so that it maps centred and lays out no menu bar
+// below its minimum.
+void realiseAtOwnSize(wxWindow* frame);
+
+// A change of a child's size is laid out inside the panel, not through the whole window.
+void keepResizesInPanel(wxWindow* panel);
+
+// A label that stays on one line and is measured as it stands, once per text.
+wxStaticText* newOneLineLabel(wxWindow* parent, wxWindowID id, const wxString& label,
+                              const wxPoint& pos, const wxString& name);
+
+// A spin control with the theme's look at the size asked for, growing only when its font needs.
+wxSpinCtrl* newCompactSpinCtrl(wxWindow* parent, wxWindowID id, const wxString& value,
+                               const wxPoint& pos, const wxSize& size, long style, int min, int max,
+                               int initial, const wxString& name);
+
+}  // namespace port
