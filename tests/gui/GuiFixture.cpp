@@ -94,6 +94,11 @@ void GuiTest::SetUp() {
         event.Skip();
     });
     frame->Show();
+    if (!canvasPaints()) {
+        ASSERT_TRUE(waitFor([&] { return viewable(canvas); })) << "the canvas never came on screen";
+        sync();
+        return;
+    }
     ASSERT_TRUE(waitFor([&] { return paintLog->onScreen; }))
         << "the toolkit never painted the canvas on screen";
     sync();

@@ -48,6 +48,9 @@ protected:
     // toolkit's own paint, with no drawing of the test's.
     void SetUp() override;
     void TearDown() override;
+    // Whether the toolkit paints the canvas, so that set-up can wait for that paint; without GL
+    // it waits for the canvas to be on screen.
+    virtual bool canvasPaints() const { return true; }
 
     // Lets the toolkit handle what is pending, for at least ms milliseconds.
     static void pump(int ms = 30);

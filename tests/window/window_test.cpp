@@ -10,6 +10,10 @@
 #include "GuiFixture.h"
 #include "Printers.h"
 
+// After GoogleTest: Xlib's macros (None, Bool) would break its headers.
+#include <X11/Xlib.h>
+#include <X11/extensions/XRes.h>
+
 namespace {
 
 using Getter = wxWindow* (*)(const tamvikFrm&);
@@ -115,12 +119,9 @@ TEST_F(GuiTest, EveryWindowOfTheControlTableIsAsCreated) {
             // A label sizes itself to hold its text in the shared font.
             const wxSize text = w->GetBestSize();
             EXPECT_TRUE(size.x >= text.x && size.y >= text.y) << size.x << "x" << size.y;
-        } else if (row.kind == wxCLASSINFO(wxSpinCtrl)) {
-            // Its size is a request: a theme with a larger minimum gets its minimum.
-            wxSize expected = row.size;
-            expected.IncTo(w->GetBestSize());
-            EXPECT_EQ(size, expected);
         } else {
+            // At the default dpi every control has the size it asked for, the spin control too,
+            // which the theme alone would make 116 x 34, over the degree's OK to its right.
             EXPECT_EQ(size, row.size);
         }
     }
@@ -282,6 +283,45 @@ TEST_F(GuiTest, CanvasCoversItsPanelAndFoundItsThreeSiblings) {
     EXPECT_EQ(canvas->coordLabel, frame->testLabel);
     EXPECT_EQ(canvas->rotationCheck, frame->WxCheckBoxRotation);
     EXPECT_EQ(canvas->pointsButton, frame->WxButtonTocke);
+}
+
+namespace {
+
+// The GL contexts the X server holds for this client, which owns the window.
+int glContextsOfClientOf(Window window) {
+    Display* const display = wxGetX11Display();
+    const Atom context = XInternAtom(display, "GLXContext", False);
+    int kinds = 0;
+    XResType* types = nullptr;
+    if (!XResQueryClientResources(display, window, &kinds, &types)) return -1;
+    int count = 0;
+    for (int i = 0; i < kinds; ++i) {
+        if (types[i].resource_type == context) count = static_cast<int>(types[i].count);
+    }
+    XFree(types);
+    return count;
+}
+
+}  // namespace
+
+// Making a canvas leaves the server holding its one GL context, and what its trial of the display
+// caught is over: later X errors reach the toolkit's own handler again.
+TEST_F(GuiTest, CanvasLeavesOneGLContextAndTheToolkitsErrorHandler) {
+    Display* const display = wxGetX11Display();
+    const Window window = static_cast<Window>(canvas->GetXWindow());
+    const int before = glContextsOfClientOf(window);
+    ASSERT_GE(before, 1) << "the server knows no GL context of the canvas";
+    const XErrorHandler toolkits = XSetErrorHandler(nullptr);
+    XSetErrorHandler(toolkits);
+
+    auto* second =
+        new MyGLCanvas(frame->WxPanelCanvas, frame->WxPanelControls, wxID_ANY, wxPoint(0, 0),
+                       wxSize(40, 40), 0, "second", nullptr, wxNullPalette);
+    XSync(display, False);
+    EXPECT_EQ(glContextsOfClientOf(window), before + 1) << "a trial context was left behind";
+    EXPECT_EQ(XSetErrorHandler(toolkits), toolkits) << "the trial's handler stayed in place";
+    second->Destroy();
+    ASSERT_TRUE(waitFor([&] { return glContextsOfClientOf(window) == before; }));
 }
 
 TEST_F(GuiTest, CurveStateStartsEmpty) {

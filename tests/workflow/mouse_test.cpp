@@ -542,3 +542,95 @@ TEST_F(MouseTest, RealDragFollowsEveryMotionToTheLastOneBeforeTheRelease) {
     EXPECT_FALSE(canvas->dragging);
     EXPECT_TRUE(samePoint(canvas->curve.ctrlPoints[0], pointAt(path[4])));
 }
+
+namespace {
+
+// Counts the times the window's frame clock has begun a frame, the moment GDK hands on every
+// event it held back.
+class FrameCounter {
+public:
+    explicit FrameCounter(wxWindow* frame)
+        : clock_(gdk_window_get_frame_clock(gtk_widget_get_window(frame->GetHandle()))) {
+        handler_ = g_signal_connect_swapped(clock_, "flush-events",
+                                            G_CALLBACK(+[](int* n) { ++*n; }), &frames);
+    }
+    ~FrameCounter() { g_signal_handler_disconnect(clock_, handler_); }
+    FrameCounter(const FrameCounter&) = delete;
+    FrameCounter& operator=(const FrameCounter&) = delete;
+
+    int frames = 0;
+
+private:
+    GdkFrameClock* clock_;
+    gulong handler_;
+};
+
+}  // namespace
+
+// A real motion reaches the canvas as soon as the program reads it, during a hover and a drag
+// alike, instead of waiting for the window's next frame, up to 16 ms later.
+TEST_F(MouseTest, RealMotionReachesTheCanvasBeforeTheNextFrame) {
+    startPlacing(1);
+    leftClick({150, 150});
+    moveOverCanvas(150, 150);
+    FrameCounter counter(frame);
+    int framesBefore = -1;
+    canvas->Bind(wxEVT_MOTION, [&](wxMouseEvent& event) {
+        framesBefore = counter.frames;
+        event.Skip();
+    });
+    const wxPoint path[] = {{170, 160}, {230, 210}, {300, 330}, {90, 520}};
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "drag" : "hover");
+        if (held) pressCanvas(150, 150);
+        for (const wxPoint& p : path) {
+            SCOPED_TRACE(testing::Message() << "motion to " << p.x << "," << p.y);
+            counter.frames = 0;
+            framesBefore = -1;
+            moveOverCanvasAtOnce({p});
+            EXPECT_EQ(framesBefore, 0) << "the motion came with a frame, or never";
+        }
+        if (held) releaseMouse();
+    }
+}
+
+// Counts the times GTK lays a widget out.
+class LayoutCounter {
+public:
+    explicit LayoutCounter(wxWindow* window)
+        : widget_(static_cast<GtkWidget*>(window->GetHandle())),
+          handler_(g_signal_connect(widget_, "size-allocate",
+                                    G_CALLBACK(+[](GtkWidget*, GdkRectangle*, int* n) { ++*n; }),
+                                    &layouts)) {}
+    ~LayoutCounter() { g_signal_handler_disconnect(widget_, handler_); }
+    LayoutCounter(const LayoutCounter&) = delete;
+    LayoutCounter& operator=(const LayoutCounter&) = delete;
+
+    int layouts = 0;
+
+private:
+    GtkWidget* widget_;
+    gulong handler_;
+};
+
+// Each motion here gives the readout a text of another width. Every control has a fixed place, so
+// the new size is laid out inside the control panel: laying the whole window out again would ask
+// the X server where the window and its monitor are, up to 60 times a second during a drag.
+TEST_F(MouseTest, ReadoutsNewSizeLeavesTheWindowsLayoutAlone) {
+    startPlacing(1);
+    moveOverCanvas(288, 288);
+    const LayoutCounter window(frame);
+    const LayoutCounter readout(frame->testLabel);
+    // Two minus signs, then none, and again.
+    const wxPoint pixels[] = {{0, 576}, {576, 0}, {0, 576}, {576, 0}};
+    for (const wxPoint& p : pixels) {
+        SCOPED_TRACE(testing::Message() << "motion to " << p.x << "," << p.y);
+        const int seen = readout.layouts;
+        const int width = frame->testLabel->GetSize().x;
+        moveOverCanvas(p.x, p.y);
+        ASSERT_NE(frame->testLabel->GetSize().x, width) << "the text kept its width";
+        ASSERT_TRUE(waitFor([&] { return readout.layouts > seen; }))
+            << "the readout was not laid out";
+    }
+    EXPECT_EQ(window.layouts, 0);
+}
