@@ -261,11 +261,16 @@ void GuiTest::moveOverCanvas(int px, int py) {
 }
 
 void GuiTest::moveOverCanvasAtOnce(const std::vector<wxPoint>& points) {
+    sendMotionsOverCanvas(points);
+    sync();
+}
+
+void GuiTest::sendMotionsOverCanvas(const std::vector<wxPoint>& points) {
     for (const wxPoint& p : points) {
         const wxPoint screen = canvas->ClientToScreen(p);
         fakeMotion(screen.x, screen.y);
     }
-    sync();
+    XSync(display(), False);
 }
 
 void GuiTest::sendMouse(wxEventType type, int px, int py, bool left, bool right, bool middle) {

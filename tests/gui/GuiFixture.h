@@ -69,6 +69,9 @@ protected:
     void moveOverCanvas(int px, int py);
     // Real motions to each of the canvas points, all sent before the toolkit reads any of them.
     void moveOverCanvasAtOnce(const std::vector<wxPoint>& points);
+    // Real motions to each of the canvas points, on the program's connection when this returns
+    // but not yet handled by the toolkit.
+    void sendMotionsOverCanvas(const std::vector<wxPoint>& points);
     // The pointer to a point of the screen, in the toolkit's logical pixels.
     void movePointer(int screenX, int screenY);
     // A key press and release into the window with the keyboard focus; code is a printable

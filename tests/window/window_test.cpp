@@ -311,15 +311,16 @@ TEST_F(GuiTest, CanvasLeavesOneGLContextAndTheToolkitsErrorHandler) {
     const Window window = static_cast<Window>(canvas->GetXWindow());
     const int before = glContextsOfClientOf(window);
     ASSERT_GE(before, 1) << "the server knows no GL context of the canvas";
-    const XErrorHandler toolkits = XSetErrorHandler(nullptr);
-    XSetErrorHandler(toolkits);
+    // A handler of the test's own, to tell the one in place afterwards from any other.
+    const XErrorHandler own = +[](Display*, XErrorEvent*) { return 0; };
+    const XErrorHandler toolkits = XSetErrorHandler(own);
 
     auto* second =
         new MyGLCanvas(frame->WxPanelCanvas, frame->WxPanelControls, wxID_ANY, wxPoint(0, 0),
                        wxSize(40, 40), 0, "second", nullptr, wxNullPalette);
     XSync(display, False);
     EXPECT_EQ(glContextsOfClientOf(window), before + 1) << "a trial context was left behind";
-    EXPECT_EQ(XSetErrorHandler(toolkits), toolkits) << "the trial's handler stayed in place";
+    EXPECT_EQ(XSetErrorHandler(toolkits), own) << "the trial's handler stayed in place";
     second->Destroy();
     ASSERT_TRUE(waitFor([&] { return glContextsOfClientOf(window) == before; }));
 }

@@ -499,13 +499,34 @@ TEST_F(MouseTest, MotionsReadTogetherReachTheCanvasAsTheNewestOne) {
         last = event.GetPosition();
         event.Skip();
     });
+    // Every motion GDK hands on to the canvas, counted as GTK begins to dispatch it: one left
+    // for GTK to drop would cost the dispatch of each.
+    struct Count {
+        int handedOn = 0;
+        GtkWidget* drawing;
+    } count{0, canvas->m_wxwindow};
+    const guint event = g_signal_lookup("event", GTK_TYPE_WIDGET);
+    const gulong hook = g_signal_add_emission_hook(
+        event, 0,
+        +[](GSignalInvocationHint*, guint, const GValue* values, gpointer data) -> gboolean {
+            auto* c = static_cast<Count*>(data);
+            const auto* e = static_cast<const GdkEvent*>(g_value_get_boxed(&values[1]));
+            if (g_value_get_object(&values[0]) == c->drawing && e->type == GDK_MOTION_NOTIFY) {
+                ++c->handedOn;
+            }
+            return TRUE;
+        },
+        &count, nullptr);
+    int& handedOn = count.handedOn;
     std::vector<wxPoint> path;
     for (int i = 1; i <= 12; ++i) path.push_back({150 + 20 * i, 150 + 15 * i});
     for (const bool held : {true, false}) {
         SCOPED_TRACE(held ? "drag" : "hover");
         if (held) pressCanvas(150, 150);
         delivered = 0;
+        handedOn = 0;
         moveOverCanvasAtOnce(path);
+        EXPECT_EQ(handedOn, 1) << "motions read together reach GDK's queue as the newest alone";
         EXPECT_GE(delivered, 1);
         EXPECT_LT(delivered, static_cast<int>(path.size()));
         EXPECT_EQ(last, path.back());
@@ -520,6 +541,7 @@ TEST_F(MouseTest, MotionsReadTogetherReachTheCanvasAsTheNewestOne) {
         }
         std::reverse(path.begin(), path.end());
     }
+    g_signal_remove_emission_hook(event, hook);
 }
 
 TEST_F(MouseTest, RealDragFollowsEveryMotionToTheLastOneBeforeTheRelease) {
@@ -567,8 +589,9 @@ private:
 
 }  // namespace
 
-// A real motion reaches the canvas as soon as the program reads it, during a hover and a drag
-// alike, instead of waiting for the window's next frame, up to 16 ms later.
+// A real motion reaches the canvas as soon as the program has read it, during a hover and a drag
+// alike, instead of waiting for the window's next frame, up to 16 ms later. A frame already under
+// way when it comes may finish first.
 TEST_F(MouseTest, RealMotionReachesTheCanvasBeforeTheNextFrame) {
     startPlacing(1);
     leftClick({150, 150});
@@ -585,10 +608,12 @@ TEST_F(MouseTest, RealMotionReachesTheCanvasBeforeTheNextFrame) {
         if (held) pressCanvas(150, 150);
         for (const wxPoint& p : path) {
             SCOPED_TRACE(testing::Message() << "motion to " << p.x << "," << p.y);
-            counter.frames = 0;
             framesBefore = -1;
-            moveOverCanvasAtOnce({p});
-            EXPECT_EQ(framesBefore, 0) << "the motion came with a frame, or never";
+            sendMotionsOverCanvas({p});
+            counter.frames = 0;
+            EXPECT_TRUE(waitFor([&] { return framesBefore >= 0; })) << "the motion never came";
+            EXPECT_EQ(framesBefore, 0) << "the motion waited for a frame";
+            sync();
         }
         if (held) releaseMouse();
     }
