@@ -619,6 +619,63 @@ TEST_F(MouseTest, RealMotionReachesTheCanvasBeforeTheNextFrame) {
     }
 }
 
+// A motion that reaches the program while the canvas is still handling the one before, as during
+// any redraw slower than the pointer, is handed on too, not dropped as a hint would have it.
+TEST_F(MouseTest, MotionDuringTheHandlingOfTheLastOneStillReachesTheCanvas) {
+    startPlacing(1);
+    moveOverCanvas(150, 150);
+    const wxPoint first{200, 180};
+    const wxPoint second{320, 260};
+    bool sent = false;
+    wxPoint last;
+    canvas->Bind(wxEVT_MOTION, [&](wxMouseEvent& event) {
+        last = event.GetPosition();
+        if (last == first && !sent) {
+            sent = true;
+            sendMotionsOverCanvas({second});
+        }
+        event.Skip();
+    });
+    moveOverCanvasAtOnce({first});
+    ASSERT_TRUE(sent) << "the first motion never came";
+    EXPECT_TRUE(waitFor([&] { return last == second; }))
+        << "the canvas was left at " << last.x << "," << last.y;
+}
+
+// A motion still in GDK's queue when a newer one has been read from the server is stale: it
+// never reaches the canvas, which would otherwise jump back to where the pointer was.
+TEST_F(MouseTest, MotionOvertakenByANewerOneNeverReachesTheCanvas) {
+    startPlacing(1);
+    std::vector<wxPoint> seen;
+    GdkEvent* newest = nullptr;
+    canvas->Bind(wxEVT_MOTION, [&](wxMouseEvent& event) {
+        seen.push_back(event.GetPosition());
+        if (GdkEvent* current = gtk_get_current_event()) {
+            if (newest != nullptr) gdk_event_free(newest);
+            newest = current;
+        }
+        event.Skip();
+    });
+    moveOverCanvas(300, 300);
+    ASSERT_NE(newest, nullptr) << "no motion came from the server";
+    ASSERT_EQ(newest->type, GDK_MOTION_NOTIFY);
+    // The same motion as one read earlier, at an older place and time.
+    GdkEvent* stale = gdk_event_copy(newest);
+    stale->motion.time -= 10;
+    stale->motion.x -= 100;
+    stale->motion.y -= 100;
+    gdk_display_put_event(gdk_window_get_display(stale->motion.window), stale);
+    gdk_event_free(stale);
+    seen.clear();
+    // A newer real motion after it shows that the queue has been worked through.
+    moveOverCanvas(320, 310);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), wxPoint(320, 310));
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), wxPoint(200, 200)), 0) << "the stale one came";
+    gdk_event_free(newest);
+    newest = nullptr;
+}
+
 // Counts the times GTK lays a widget out.
 class LayoutCounter {
 public:
