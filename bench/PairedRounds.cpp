@@ -41,7 +41,10 @@ bool goalMet(const Spread& s, const Goal& g) {
 }
 
 RoundRule::RoundRule(int minRounds, int maxRounds, double maxSeconds, double tolerance)
-    : minRounds_(minRounds), maxRounds_(maxRounds), maxSeconds_(maxSeconds), tolerance_(tolerance) {}
+    : minRounds_(minRounds),
+      maxRounds_(maxRounds),
+      maxSeconds_(maxSeconds),
+      tolerance_(tolerance) {}
 
 Stop RoundRule::after(const std::vector<Spread>& figures, double elapsedSeconds) {
     ++rounds_;
