@@ -278,8 +278,8 @@ void printStartup() {
     }
     const Spread timeRatio = spreadOf(ratios);
     std::printf(
-        "\nStart-up from process start, medians of %s pairs of runs (ms; memory at the first "
-        "paint, kB)\n",
+        "\nStart-up from process start, medians (ms; memory at the first paint, kB); pairs of "
+        "runs: %s\n",
         formatRounds(static_cast<int>(ratios.size()), stop).c_str());
     std::printf("%-8s %5s %10s %10s %10s %12s %10s %10s\n", "program", "runs", "OnInit", "built",
                 "shown", "first paint", "VmRSS", "VmHWM");
