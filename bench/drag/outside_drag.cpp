@@ -582,8 +582,8 @@ int main(int argc, char** argv) {
     }
     if (quick) {
         set.minRounds = 3;
-        set.maxRounds = 6;
-        set.maxSecondsPerSize = 20.0;
+        set.maxRounds = 5;
+        set.maxSecondsPerSize = 15.0;
         set.closedMotions = 60;
         set.closedMotionsLarge = 25;
         set.pacedSeconds = 0.5;
@@ -760,7 +760,7 @@ int main(int argc, char** argv) {
     const Spread startup = spreadOf(startRatio);
     std::printf(
         "\nstart-up to the first swap: editor %.1f ms, minimal program %.1f ms, ratio %s "
-        "(%s pairs, alternating)\n",
+        "(alternating pairs: %s)\n",
         median(startEditor), median(startMinimal), formatSpread(startup, "%.2f").c_str(),
         formatRounds(static_cast<int>(startRatio.size()), startStop).c_str());
     std::printf(
