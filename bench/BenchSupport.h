@@ -16,6 +16,16 @@
 // capacity allows (2499 points refined once).
 constexpr int BENCH_SIZES[] = {5, 98, 770, 3074, 4996};
 
+// Paired rounds: in each round the program's step and the bare paint of the same data alternate
+// frame by frame (which goes first alternates too, so that the load of a shared machine falls on
+// both alike), and the round gives one ratio, of its two medians. Rounds go on until their
+// ratios' quartiles stay within ROUND_TOLERANCE of the median, or a cap ends them; start-up pairs
+// one run of each program per round under the same rule.
+constexpr int MIN_ROUNDS = 8;
+constexpr int MAX_ROUNDS = 60;
+constexpr double MAX_SECONDS = 20.0;  // both programs together, per figure
+constexpr double ROUND_TOLERANCE = 0.03;
+
 // The window every benchmark draws into, built in main as the program builds it.
 void setBenchFrame(tamvikFrm* frame);
 tamvikFrm* benchFrame();

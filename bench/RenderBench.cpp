@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <vector>
 
 #include "BarePaint.h"
 #include "BenchSupport.h"
+#include "PairedRounds.h"
 
 namespace {
 
@@ -67,46 +69,87 @@ double medianOf(std::vector<double>& v) {
     return v.size() % 2 != 0 ? v[mid] : 0.5 * (v[mid - 1] + v[mid]);
 }
 
-// Times the program's step against the bare paint of the same data, alternating which goes
-// first, so that the load of a shared machine falls on both alike. The benchmark's time is the
-// program's; the counters are the medians of both and their ratio. Only the program's step
+// A round is long enough that a frame's own jitter averages out.
+constexpr double ROUND_SECONDS = 0.1;  // the program's time in one round, at least
+constexpr int ROUND_PAIRS = 3;         // and at least this many pairs (frames of 100 ms and more)
+constexpr int WARM_UP_PAIRS = 3;       // first frames fill caches and buffers; not counted
+
+// Times the program's step against the bare paint in paired rounds. One benchmark iteration
+// holds all the rounds, since the rule, not the library, decides how many; the benchmark's time
+// is the program's median frame. The counters: both medians over all frames, the rounds'
+// ratios' median and quartiles, the rounds taken and why they ended. Only the program's step
 // counts towards the allocations.
 template <typename ProgramStep>
 void timeAgainstBare(benchmark::State& state, MyGLCanvas& canvas, bool drawCurve,
                      ProgramStep&& step) {
     const BareGL& gl = bareGL();
-    std::vector<double> program;
-    std::vector<double> bare;
-    program.reserve(static_cast<std::size_t>(state.max_iterations));
-    bare.reserve(static_cast<std::size_t>(state.max_iterations));
+    std::vector<double> program, bare, roundProgram, roundBare, ratios;
     long allocations = 0;
     bool programFirst = true;
-    auto runBare = [&] {
+    const auto timeBare = [&] {
         const auto t0 = std::chrono::steady_clock::now();
         barePaint(gl, canvas.curve, canvas.clearColour, drawCurve);
         finishFrame();
-        bare.push_back(secondsOf(std::chrono::steady_clock::now() - t0));
+        return secondsOf(std::chrono::steady_clock::now() - t0);
     };
-    for (auto _ : state) {
-        if (!programFirst) runBare();
+    const auto timeProgram = [&] {
         const long before = allocationsHere();
         const auto t0 = std::chrono::steady_clock::now();
         step();
         finishFrame();
         const double seconds = secondsOf(std::chrono::steady_clock::now() - t0);
         allocations += allocationsHere() - before;
-        program.push_back(seconds);
-        state.SetIterationTime(seconds);
-        if (programFirst) runBare();
+        return seconds;
+    };
+    const auto pair = [&](double& p, double& b) {
+        if (programFirst) {
+            p = timeProgram();
+            b = timeBare();
+        } else {
+            b = timeBare();
+            p = timeProgram();
+        }
         programFirst = !programFirst;
+    };
+    Stop stop = Stop::No;
+    for (auto _ : state) {
+        double p = 0, b = 0;
+        for (int i = 0; i < WARM_UP_PAIRS; ++i) pair(p, b);
+        allocations = 0;
+        const auto start = std::chrono::steady_clock::now();
+        RoundRule rule(MIN_ROUNDS, MAX_ROUNDS, MAX_SECONDS, ROUND_TOLERANCE);
+        while (stop == Stop::No) {
+            roundProgram.clear();
+            roundBare.clear();
+            double programSeconds = 0;
+            while (static_cast<int>(roundProgram.size()) < ROUND_PAIRS ||
+                   programSeconds < ROUND_SECONDS) {
+                pair(p, b);
+                roundProgram.push_back(p);
+                roundBare.push_back(b);
+                programSeconds += p;
+            }
+            program.insert(program.end(), roundProgram.begin(), roundProgram.end());
+            bare.insert(bare.end(), roundBare.begin(), roundBare.end());
+            const double roundBareMedian = medianOf(roundBare);
+            ratios.push_back(roundBareMedian > 0 ? medianOf(roundProgram) / roundBareMedian
+                                                 : std::numeric_limits<double>::quiet_NaN());
+            stop =
+                rule.after({spreadOf(ratios)}, secondsOf(std::chrono::steady_clock::now() - start));
+        }
+        state.SetIterationTime(medianOf(program));
     }
-    const double p = medianOf(program);
-    const double b = medianOf(bare);
-    state.counters["prog_ms"] = p * 1e3;
-    state.counters["bare_ms"] = b * 1e3;
-    state.counters["ratio"] = b > 0 ? p / b : 0.0;
+    const std::size_t frames = program.size();
+    const Spread ratio = spreadOf(ratios);
+    state.counters["prog_ms"] = medianOf(program) * 1e3;
+    state.counters["bare_ms"] = medianOf(bare) * 1e3;
+    state.counters["ratio"] = ratio.median;
+    state.counters["ratio_q1"] = ratio.low;
+    state.counters["ratio_q3"] = ratio.high;
+    state.counters["rounds"] = ratio.rounds;
+    state.counters["stop"] = static_cast<double>(stop);
     state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+        frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
 }
 
 void BM_Floor(benchmark::State& state) {
@@ -252,9 +295,10 @@ void BM_RefineArithmetic(benchmark::State& state) {
     state.SetComplexityN(from);
 }
 
-// Paints of a shared machine vary: each figure is the median of many frames.
+// Paints of a shared machine vary: the paired rounds, all in one iteration, decide how many
+// frames each figure takes.
 void paintSettings(benchmark::internal::Benchmark* b) {
-    b->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+    b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "PairedRounds.h"
 
 extern char** environ;
 
@@ -25,7 +27,10 @@ constexpr double DRAW_GOAL = 1.10;
 constexpr double HOVER_GOAL_US = 200.0;
 constexpr double REFINE_SHARE_GOAL = 0.05;
 constexpr double STARTUP_GOAL = 1.2;
-constexpr int STARTUP_RUNS = 20;
+// Start-up runs in pairs, one of each program; a pair's ratio is one round.
+constexpr int STARTUP_MIN_PAIRS = 20;
+constexpr int STARTUP_MAX_PAIRS = 60;
+constexpr double STARTUP_MAX_SECONDS = 40.0;
 
 // A figure of a benchmark that did not run is NaN, so that no goal counts as met without it.
 double median(const std::string& name) {
@@ -125,28 +130,50 @@ std::string besideSelf(const char* name) {
     return dir + name;
 }
 
+// A paired benchmark's ratio with its spread, NaN when it did not run.
+Spread ratioOf(const std::string& name) {
+    const double rounds = median(name + ".rounds");
+    return {median(name + ".ratio"), median(name + ".ratio_q1"), median(name + ".ratio_q3"),
+            std::isnan(rounds) ? 0 : static_cast<int>(rounds)};
+}
+
+std::string roundsOf(const std::string& name) {
+    const double rounds = median(name + ".rounds");
+    if (std::isnan(rounds)) return "-";
+    return formatRounds(static_cast<int>(rounds), static_cast<Stop>(median(name + ".stop")));
+}
+
 }  // namespace
 
 void printRatios() {
-    std::printf("\nRedraw and drag against the bare GL/GLU paint, interleaved (medians, ms)\n");
-    std::printf("%6s %9s %9s %9s %9s %9s %9s %7s\n", "n", "bare", "Draw", "ratio", "bare", "drag",
-                "ratio", "goal");
-    const auto row = [](const char* label, const std::string& draw, const std::string& drag) {
-        const double drawRatio = median(draw + ".ratio");
-        const double dragRatio = drag.empty() ? 0.0 : median(drag + ".ratio");
-        const bool met = drawRatio <= DRAW_GOAL && dragRatio <= DRAW_GOAL;
-        std::printf("%6s %9.3f %9.3f %9.3f", label, median(draw + ".bare_ms"),
-                    median(draw + ".prog_ms"), drawRatio);
+    std::printf(
+        "\nRedraw and drag against the bare GL/GLU paint, in paired rounds (medians, ms; ratio: "
+        "median [quartiles] of the rounds' ratios)\n");
+    std::printf("%6s %8s %8s %20s %11s %8s %8s %20s %11s %8s\n", "n", "bare", "Draw", "ratio",
+                "rounds", "bare", "drag", "ratio", "rounds", "goal");
+    const Goal goal{DRAW_GOAL, true};
+    const auto row = [&](const char* label, const std::string& draw, const std::string& drag) {
+        const Spread drawRatio = ratioOf(draw);
+        const Spread dragRatio = drag.empty() ? Spread{0.0, 0.0, 0.0, 0} : ratioOf(drag);
+        const bool met = goalMet(drawRatio, goal) && goalMet(dragRatio, goal);
+        std::printf("%6s %8.3f %8.3f %20s %11s", label, median(draw + ".bare_ms"),
+                    median(draw + ".prog_ms"), formatSpread(drawRatio, "%.3f").c_str(),
+                    roundsOf(draw).c_str());
         if (drag.empty()) {
-            std::printf(" %9s %9s %9s", "-", "-", "-");
+            std::printf(" %8s %8s %20s %11s", "-", "-", "-", "-");
         } else {
-            std::printf(" %9.3f %9.3f %9.3f", median(drag + ".bare_ms"), median(drag + ".prog_ms"),
-                        dragRatio);
+            std::printf(" %8.3f %8.3f %20s %11s", median(drag + ".bare_ms"),
+                        median(drag + ".prog_ms"), formatSpread(dragRatio, "%.3f").c_str(),
+                        roundsOf(drag).c_str());
         }
-        std::printf(" %7s\n", verdict(met));
+        std::printf(" %8s\n", verdict(met));
     };
     row("floor", "BM_Floor", "");
     for (int n : BENCH_SIZES) row(std::to_string(n).c_str(), arg("BM_Draw", n), arg("BM_Drag", n));
+    std::printf(
+        "goal: ratio <= %.2f at its median and upper quartile; rounds end once the quartiles stay "
+        "within %.0f%% of the median (cap: %d rounds or %.0f s)\n",
+        DRAW_GOAL, 100.0 * ROUND_TOLERANCE, MAX_ROUNDS, MAX_SECONDS);
 
     std::printf(
         "\nWhere the small scenes' time goes: excess over the interleaved bare paint (ms)\n");
@@ -233,14 +260,27 @@ void printStartup() {
     series[0].path = besideSelf("startup_editor");
     series[1].name = "minimal";
     series[1].path = besideSelf("startup_minimal");
-    // Alternating, so that a slow spell of the machine hits both alike.
-    for (int i = 0; i < STARTUP_RUNS; ++i) {
-        for (Series& s : series) s.add(startOnce(s.path));
+    // Alternating, which goes first too, so that a slow spell of the machine hits both alike. A
+    // pair with a failed run gives no ratio; the runs column shows how many succeeded.
+    std::vector<double> ratios;
+    RoundRule rule(STARTUP_MIN_PAIRS, STARTUP_MAX_PAIRS, STARTUP_MAX_SECONDS, ROUND_TOLERANCE);
+    const long start = nowNs();
+    Stop stop = Stop::No;
+    for (int pair = 0; stop == Stop::No; ++pair) {
+        StartupRun runs[2];
+        for (int j = 0; j < 2; ++j) {
+            const int which = (pair + j) % 2;
+            runs[which] = startOnce(series[which].path);
+            series[which].add(runs[which]);
+        }
+        if (runs[0].ok && runs[1].ok) ratios.push_back(runs[0].ms / runs[1].ms);
+        stop = rule.after({spreadOf(ratios)}, (nowNs() - start) / 1e9);
     }
+    const Spread timeRatio = spreadOf(ratios);
     std::printf(
-        "\nStart-up from process start, medians of %d runs each (ms; memory at the first "
-        "paint, kB)\n",
-        STARTUP_RUNS);
+        "\nStart-up from process start, medians (ms; memory at the first paint, kB); pairs of "
+        "runs: %s\n",
+        formatRounds(static_cast<int>(ratios.size()), stop).c_str());
     std::printf("%-8s %5s %10s %10s %10s %12s %10s %10s\n", "program", "runs", "OnInit", "built",
                 "shown", "first paint", "VmRSS", "VmHWM");
     for (Series& s : series) {
@@ -248,11 +288,13 @@ void printStartup() {
                     median(s.phase[0]), median(s.phase[1]), median(s.phase[2]), median(s.ms),
                     median(s.rss), median(s.hwm));
     }
-    const double timeRatio = median(series[0].ms) / median(series[1].ms);
     const double curveKb = sizeof(BSplineCurve) / 1024.0;
     const double rssLimit = STARTUP_GOAL * (median(series[1].rss) + curveKb);
-    std::printf("time ratio %.3f (goal <= %.1f): %s\n", timeRatio, STARTUP_GOAL,
-                verdict(timeRatio <= STARTUP_GOAL));
+    std::printf(
+        "time ratio, median [quartiles] of the pairs: %s (goal <= %.1f at both the median and the "
+        "upper quartile): %s\n",
+        formatSpread(timeRatio, "%.3f").c_str(), STARTUP_GOAL,
+        verdict(goalMet(timeRatio, Goal{STARTUP_GOAL, true})));
     std::printf("VmRSS ratio %.3f against minimal + curve state (%.1f kB); limit %.0f kB: %s\n",
                 median(series[0].rss) / (median(series[1].rss) + curveKb), curveKb, rssLimit,
                 verdict(median(series[0].rss) <= rssLimit));

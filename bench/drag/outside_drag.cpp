@@ -4,6 +4,11 @@
 //
 // Usage: outside_drag [--quick] [--n=N]
 //   --quick (or BSPLINE_BENCH_QUICK=1): fewer rounds and shorter phases; --n=N: that size only.
+//
+// Editor and bare reference are measured in alternating rounds; each pair of rounds gives one
+// ratio per figure, printed as the pairs' median with their quartiles. Rounds go on until the
+// quartiles stay within a few per cent of the median, or a cap ends them, and a goal counts as
+// met only when the median and the worse quartile both meet it.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -28,6 +33,7 @@
 #include <vector>
 
 #include "BSplineCurve.h"
+#include "PairedRounds.h"
 #include "SwapLog.h"
 
 extern char** environ;
@@ -55,12 +61,27 @@ constexpr Spot UNIF_REF = {15 + 37, 326 + 12};
 constexpr Spot BARE_AT = {40, 40};
 
 struct Settings {
-    int rounds = 5;
+    int minRounds = 5;
+    int maxRounds = 15;
+    double maxSecondsPerSize = 60.0;
     int closedMotions = 150;
     int closedMotionsLarge = 60;
     double pacedSeconds = 1.0;
-    int startupRuns = 10;
+    int startupMinPairs = 10;
+    int startupMaxPairs = 30;
+    double startupMaxSeconds = 30.0;
 };
+
+// How close to the median the quartiles of the pairs' ratios must stay for the rounds to end:
+// wider than the in-process benchmarks' 3 %, since a round here is seconds of whole-system work
+// (input delivery, the X server, both programs' frame cycles), not a tenth of a second of paints.
+constexpr double ROUND_TOLERANCE = 0.05;
+
+constexpr Goal RESPONSE_GOAL = {1.2, true};
+constexpr Goal FPS_GOAL = {0.9, false};
+// Lag, as a ratio to the bare reference's lag plus one of its frames.
+constexpr Goal LAG_GOAL = {1.0, true};
+constexpr Goal STARTUP_GOAL = {1.15, true};
 
 double msSince(std::uint64_t from, std::uint64_t to) {
     return (static_cast<double>(to) - static_cast<double>(from)) / 1e6;
@@ -484,9 +505,14 @@ Figures measureDrag(Input& in, Program& prog, Spot origin, Spot pressInCanvas, i
 
 struct Row {
     std::vector<double> response[2], p90[2], fps[2], lag[2], cpu[2];
+    // One per pair of rounds, editor against bare.
+    std::vector<double> responseRatio, fpsRatio, lagRatio;
+    Stop stop = Stop::No;
     bool identical = false;
     int stalls[2] = {0, 0};
 };
+
+double ratioOf(double editor, double bare) { return bare > 0 ? editor / bare : NAN; }
 
 const char* verdict(bool met) { return met ? "met" : "NOT MET"; }
 
@@ -555,11 +581,15 @@ int main(int argc, char** argv) {
         if (std::strncmp(argv[i], "--n=", 4) == 0) only = std::atoi(argv[i] + 4);
     }
     if (quick) {
-        set.rounds = 2;
+        set.minRounds = 3;
+        set.maxRounds = 5;
+        set.maxSecondsPerSize = 15.0;
         set.closedMotions = 60;
         set.closedMotionsLarge = 25;
         set.pacedSeconds = 0.5;
-        set.startupRuns = 4;
+        set.startupMinPairs = 4;
+        set.startupMaxPairs = 8;
+        set.startupMaxSeconds = 10.0;
     }
     const std::string loadBefore = loadAverage();
     const std::string dir = exeDir();
@@ -583,8 +613,11 @@ int main(int argc, char** argv) {
     Input in{dpy};
     std::printf(
         "\nOutside drag: real editor and bare Xlib+GLX+GLU reference in Xvfb %s, XTest input,\n"
-        "frames timed at glXSwapBuffers; %d rounds, editor and bare interleaved%s\n",
-        server.display.c_str(), set.rounds, quick ? " (quick)" : "");
+        "frames timed at glXSwapBuffers; editor and bare in alternating pairs of rounds, %d to "
+        "%d per size (or %.0f s), until the pairs' quartiles stay within %.0f%% of their "
+        "median%s\n",
+        server.display.c_str(), set.minRounds, set.maxRounds, set.maxSecondsPerSize,
+        100.0 * ROUND_TOLERANCE, quick ? " (quick)" : "");
     std::fflush(stdout);
 
     std::vector<Row> rows(std::size(SIZES));
@@ -635,7 +668,13 @@ int main(int argc, char** argv) {
         sleepMs(200);
         const Window bareWindow = windowAt(dpy, BARE_AT);
         rows[s].identical = bareWindow != None && samePixels(dpy, canvas, bareWindow);
-        for (int r = 0; r < set.rounds; ++r) {
+        Row& row = rows[s];
+        // Lag is one event per round, a frame's phase more than the program's speed, and its
+        // goal leaves a frame's margin: printed with its spread and judged on it, but left out of
+        // what must settle, or every size would run to its cap.
+        RoundRule rule(set.minRounds, set.maxRounds, set.maxSecondsPerSize, ROUND_TOLERANCE);
+        const std::uint64_t roundsStart = monotonicNs();
+        for (int r = 0; row.stop == Stop::No; ++r) {
             for (int j = 0; j < 2; ++j) {
                 const int which = (r + j) % 2;  // 0 editor, 1 bare; the order alternates
                 Program& prog = which == 0 ? editor : bare;
@@ -646,7 +685,6 @@ int main(int argc, char** argv) {
                                  which == 0 ? "the editor" : "the bare reference", n);
                     return 1;
                 }
-                Row& row = rows[s];
                 row.response[which].push_back(median(f.response));
                 row.p90[which].push_back(percentile(f.response, 0.9));
                 row.fps[which].push_back(f.fps);
@@ -654,40 +692,63 @@ int main(int argc, char** argv) {
                 row.cpu[which].push_back(f.cpuMsPerFrame);
                 row.stalls[which] += f.stalls;
             }
+            // One frame: the bare reference's own time per frame in this pair.
+            const double bareFrame = row.response[1].back();
+            row.responseRatio.push_back(ratioOf(row.response[0].back(), row.response[1].back()));
+            row.fpsRatio.push_back(ratioOf(row.fps[0].back(), row.fps[1].back()));
+            row.lagRatio.push_back(ratioOf(row.lag[0].back(), row.lag[1].back() + bareFrame));
+            row.stop = rule.after({spreadOf(row.responseRatio), spreadOf(row.fpsRatio)},
+                                  msSince(roundsStart, monotonicNs()) / 1e3);
         }
         bare.stop();
         editor.stop();
         sleepMs(200);
     }
 
-    std::vector<double> startEditor, startMinimal;
-    for (int i = 0; i < set.startupRuns; ++i) {
-        startEditor.push_back(startupOnce(editorExe, server.display, preload));
-        startMinimal.push_back(startupOnce(minimalExe, server.display, preload));
+    // Start-up in pairs, one run of each program, which goes first alternating.
+    std::vector<double> startEditor, startMinimal, startRatio;
+    RoundRule startRule(set.startupMinPairs, set.startupMaxPairs, set.startupMaxSeconds,
+                        ROUND_TOLERANCE);
+    const std::uint64_t startupStart = monotonicNs();
+    Stop startStop = Stop::No;
+    for (int i = 0; startStop == Stop::No; ++i) {
+        double ms[2];
+        for (int j = 0; j < 2; ++j) {
+            const int which = (i + j) % 2;
+            ms[which] = startupOnce(which == 0 ? editorExe : minimalExe, server.display, preload);
+        }
+        startEditor.push_back(ms[0]);
+        startMinimal.push_back(ms[1]);
+        startRatio.push_back(ratioOf(ms[0], ms[1]));
+        startStop =
+            startRule.after({spreadOf(startRatio)}, msSince(startupStart, monotonicNs()) / 1e3);
     }
 
     std::printf(
         "\n| n | response per motion, editor / bare (ms) | ratio | fps at 200 motions/s, "
-        "editor / bare | ratio | lag after the last motion, editor / bare (ms) | CPU per "
-        "frame, editor / bare (ms) | same pixels |\n|---|---|---|---|---|---|---|---|\n");
+        "editor / bare | ratio | lag after the last motion, editor / bare (ms) | lag / (bare + "
+        "frame) | CPU per frame, editor / bare (ms) | rounds | same pixels |\n"
+        "|---|---|---|---|---|---|---|---|---|---|\n");
     bool responseMet = true, fpsMet = true, lagMet = true;
     for (std::size_t s = 0; s < std::size(SIZES); ++s) {
         const Row& row = rows[s];
         if (row.response[0].empty()) continue;
-        const double re = median(row.response[0]), rb = median(row.response[1]);
-        const double fe = median(row.fps[0]), fb = median(row.fps[1]);
-        const double le = median(row.lag[0]), lb = median(row.lag[1]);
-        const double ce = median(row.cpu[0]), cb = median(row.cpu[1]);
-        // One frame: the bare reference's own time per frame.
-        const double frame = rb;
-        responseMet = responseMet && re <= 1.2 * rb;
-        fpsMet = fpsMet && fe >= 0.9 * fb;
-        lagMet = lagMet && le <= lb + frame;
+        const Spread response = spreadOf(row.responseRatio);
+        const Spread fps = spreadOf(row.fpsRatio);
+        const Spread lag = spreadOf(row.lagRatio);
+        responseMet = responseMet && goalMet(response, RESPONSE_GOAL);
+        fpsMet = fpsMet && goalMet(fps, FPS_GOAL);
+        lagMet = lagMet && goalMet(lag, LAG_GOAL);
         std::printf(
-            "| %d | %.2f (p90 %.1f) / %.2f (p90 %.1f) | %.2f | %.1f / %.1f | %.2f | %.1f / "
-            "%.1f | %.2f / %.2f | %s |\n",
-            SIZES[s], re, median(row.p90[0]), rb, median(row.p90[1]), re / rb, fe, fb, fe / fb, le,
-            lb, ce, cb, row.identical ? "yes" : "NO");
+            "| %d | %.2f (p90 %.1f) / %.2f (p90 %.1f) | %s | %.1f / %.1f | %s | %.1f / %.1f | %s | "
+            "%.2f / %.2f | %s | %s |\n",
+            SIZES[s], median(row.response[0]), median(row.p90[0]), median(row.response[1]),
+            median(row.p90[1]), formatSpread(response, "%.2f").c_str(), median(row.fps[0]),
+            median(row.fps[1]), formatSpread(fps, "%.2f").c_str(), median(row.lag[0]),
+            median(row.lag[1]), formatSpread(lag, "%.2f").c_str(), median(row.cpu[0]),
+            median(row.cpu[1]),
+            formatRounds(static_cast<int>(row.responseRatio.size()), row.stop).c_str(),
+            row.identical ? "yes" : "NO");
     }
     for (std::size_t s = 0; s < std::size(SIZES); ++s) {
         for (int which = 0; which < 2; ++which) {
@@ -696,15 +757,18 @@ int main(int argc, char** argv) {
                         SIZES[s], rows[s].stalls[which], which == 0 ? "editor" : "bare reference");
         }
     }
-    const double se = median(startEditor), sm = median(startMinimal);
+    const Spread startup = spreadOf(startRatio);
     std::printf(
-        "\nstart-up to the first swap: editor %.1f ms, minimal program %.1f ms, ratio %.2f "
-        "(%d runs each, alternating)\n",
-        se, sm, se / sm, set.startupRuns);
+        "\nstart-up to the first swap: editor %.1f ms, minimal program %.1f ms, ratio %s "
+        "(alternating pairs: %s)\n",
+        median(startEditor), median(startMinimal), formatSpread(startup, "%.2f").c_str(),
+        formatRounds(static_cast<int>(startRatio.size()), startStop).c_str());
     std::printf(
-        "goals: response within 1.2 x bare %s; fps at least 0.9 x bare %s; lag within bare "
-        "+ one frame %s; start-up within 1.15 x minimal %s\n",
-        verdict(responseMet), verdict(fpsMet), verdict(lagMet), verdict(se <= 1.15 * sm));
+        "goals, each at the pairs' median and worse quartile: response within 1.2 x bare %s; fps "
+        "at least 0.9 x bare %s; lag within bare + one frame %s; start-up within 1.15 x minimal "
+        "%s\n",
+        verdict(responseMet), verdict(fpsMet), verdict(lagMet),
+        verdict(goalMet(startup, STARTUP_GOAL)));
     std::printf("load average before / after: %s / %s\n", loadBefore.c_str(),
                 loadAverage().c_str());
     XCloseDisplay(dpy);
