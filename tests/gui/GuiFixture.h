@@ -49,7 +49,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Lets the toolkit handle what is pending, for at least ms milliseconds.
+    // Lets the toolkit handle what is pending, for at least ms milliseconds. That proves nothing
+    // about input: before a check that input did nothing, use sync() or an event to wait for.
     static void pump(int ms = 30);
     // Pumps until done() holds or timeoutMs passes; returns done().
     static bool waitFor(const std::function<bool()>& done, int timeoutMs = 3000);
