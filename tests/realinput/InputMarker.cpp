@@ -14,6 +14,11 @@ namespace {
 // A property of the frame's window that only the tests set.
 const char* const MARK = "BSPLINE_TEST_INPUT_MARK";
 
+gboolean countMark(GtkWidget*, GdkEventProperty* event, long* seen) {
+    if (event->atom == gdk_atom_intern_static_string(MARK)) ++*seen;
+    return FALSE;
+}
+
 }  // namespace
 
 InputMarker::InputMarker(RealInput& realInput, wxTopLevelWindow* topLevel)
@@ -21,11 +26,12 @@ InputMarker::InputMarker(RealInput& realInput, wxTopLevelWindow* topLevel)
     GtkWidget* widget = frame->GetHandle();
     GdkWindow* gdkWindow = gtk_widget_get_window(widget);
     if (gdkWindow == nullptr || !GDK_IS_X11_WINDOW(gdkWindow)) return;
-    // GDK hands a property change on only to a window that asks for such changes.
+    // GDK hands a property change on only to a window that asks for such changes. The toolkit's
+    // frame does, for the window manager's properties; the mark must not depend on that.
     gdk_window_set_events(gdkWindow, static_cast<GdkEventMask>(gdk_window_get_events(gdkWindow) |
                                                                GDK_PROPERTY_CHANGE_MASK));
     window = gdk_x11_window_get_xid(gdkWindow);
-    handler = g_signal_connect(widget, "property-notify-event", G_CALLBACK(onProperty), this);
+    handler = g_signal_connect(widget, "property-notify-event", G_CALLBACK(countMark), &seen);
 }
 
 InputMarker::~InputMarker() {
@@ -33,12 +39,6 @@ InputMarker::~InputMarker() {
     if (handler != 0 && wxTopLevelWindows.Find(frame) != nullptr) {
         g_signal_handler_disconnect(frame->GetHandle(), handler);
     }
-}
-
-int InputMarker::onProperty(void*, void* event, InputMarker* marker) {
-    const GdkEventProperty* property = static_cast<const GdkEventProperty*>(event);
-    if (property->atom == gdk_atom_intern_static_string(MARK)) ++marker->seen;
-    return FALSE;
 }
 
 void InputMarker::mark() {

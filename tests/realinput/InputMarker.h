@@ -26,8 +26,6 @@ public:
     bool waitUntilHandled(int timeoutMs = 5000);
 
 private:
-    static int onProperty(void* widget, void* event, InputMarker* marker);
-
     RealInput& input;
     wxTopLevelWindow* frame;
     unsigned long window = 0;
