@@ -14,7 +14,8 @@
 
 namespace {
 
-// What the helper makes the toolkit write, told by its message; level is how GLib starts it.
+// What the helper makes the toolkit write, told by its message; level is how GLib starts it, or
+// empty for a line GLib did not start.
 struct Line {
     const char* message;
     const char* level;
@@ -97,19 +98,18 @@ TEST_P(ToolkitComplaintsTest, FindsEachCriticalAndWarningAndNoOtherLine) {
             if (line.find(c.message) != std::string::npos) expected += line + "\n";
         }
     }
-    for (const Line& c : COMPLAINTS) {
+    // Each line is there once, as the level the test expects of it.
+    const auto once = [&](const Line& c) {
         int found = 0;
         for (const std::string& line : lines) {
             if (line.find(c.message) == std::string::npos) continue;
             ++found;
             EXPECT_NE(line.find(c.level), std::string::npos) << "not written as " << c.level;
         }
-        EXPECT_EQ(found, 1) << "the toolkit wrote " << c.level << " " << c.message << " " << found
-                            << " times";
-    }
-    for (const Line& o : OTHERS) {
-        EXPECT_NE(text.find(o.message), std::string::npos) << "no line \"" << o.message << "\"";
-    }
+        EXPECT_EQ(found, 1) << "the toolkit wrote \"" << c.message << "\" " << found << " times";
+    };
+    for (const Line& c : COMPLAINTS) once(c);
+    for (const Line& o : OTHERS) once(o);
     if (GetParam().other != nullptr) {
         EXPECT_NE(text.find(GetParam().other), std::string::npos)
             << "no line \"" << GetParam().other << "\"";
