@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <sstream>
-
 ErrorOutput::ErrorOutput() {
     std::fflush(stderr);
     file = std::tmpfile();
@@ -37,17 +35,4 @@ std::string ErrorOutput::fresh() {
     read = std::ftell(file);
     std::fseek(file, 0, SEEK_END);
     return text;
-}
-
-std::string ErrorOutput::complaints(const std::string& text) {
-    std::istringstream lines(text);
-    std::string line;
-    std::string found;
-    while (std::getline(lines, line)) {
-        if (line.find("-CRITICAL **") != std::string::npos ||
-            line.find("-WARNING **") != std::string::npos) {
-            found += line + "\n";
-        }
-    }
-    return found;
 }

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "ToolkitComplaints.h"
+
 class ErrorOutput {
 public:
     ErrorOutput();
@@ -17,7 +19,7 @@ public:
     // Text written since the last call.
     std::string fresh();
     // The toolkit's critical or warning messages in text, empty when there are none.
-    static std::string complaints(const std::string& text);
+    static std::string complaints(const std::string& text) { return toolkitComplaints(text); }
 
 private:
     std::FILE* file = nullptr;

@@ -1,6 +1,7 @@
 #include "RealInput.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 
 #include <cctype>
@@ -105,4 +106,10 @@ void RealInput::ungrabPointer() {
 void RealInput::requestClose(unsigned long window) {
     sendCloseRequest(display, window);
     XSync(display, False);
+}
+
+void RealInput::setProperty(unsigned long window, const char* name, long value) {
+    XChangeProperty(display, window, XInternAtom(display, name, False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&value), 1);
+    XFlush(display);
 }

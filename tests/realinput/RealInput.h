@@ -38,6 +38,10 @@ public:
     // A window manager's close request (WM_DELETE_WINDOW) to a top-level window.
     void requestClose(unsigned long window);
 
+    // Sets a 32-bit property of a window. The server queues the change behind every event that
+    // the input sent before it caused (see InputMarker).
+    void setProperty(unsigned long window, const char* name, long value);
+
     // The requests so far reach the server before this returns.
     void sync();
 

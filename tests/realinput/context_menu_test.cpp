@@ -3,10 +3,12 @@
 // window manager handling a click) held the pointer at that moment; the shortest way there is
 // the count box focused with its text selected, a foreign pointer grab, and the key.
 
+#include <memory>
 #include <string>
 
 #include "ErrorOutput.h"
 #include "GuiFixture.h"
+#include "InputMarker.h"
 #include "RealInput.h"
 
 // Last: X11's macros would clash with the test framework's names.
@@ -43,13 +45,23 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         ASSERT_TRUE(input.ok()) << "no XTest on this display";
+        marker = std::make_unique<InputMarker>(input, frame);
+    }
+
+    void TearDown() override {
+        marker.reset();
+        GuiTest::TearDown();
+    }
+
+    // Returns once the toolkit has handled all the input sent so far.
+    void handled() {
+        ASSERT_TRUE(marker->waitUntilHandled()) << "the toolkit never handled the input";
     }
 
     void click(wxWindow* w) {
         const wxPoint c = centreOf(w);
         input.click(c.x, c.y);
-        input.sync();
-        pump(120);
+        handled();
     }
 
     // The count box focused by a click, holding "5", all of it selected.
@@ -57,8 +69,7 @@ protected:
         click(frame->WxEdit_br_tocaka);
         input.type("5");
         input.key("a", {"Control_L"});
-        input.sync();
-        pump(80);
+        handled();
         ASSERT_EQ(frame->WxEdit_br_tocaka->GetValue(), "5");
         ASSERT_EQ(frame->WxEdit_br_tocaka->GetStringSelection(), "5");
     }
@@ -69,8 +80,7 @@ protected:
         } else {
             input.key(GetParam().key);
         }
-        input.sync();
-        pump(150);
+        handled();
     }
 
     // Real clicks still reach the window: count OK takes the count, Clear gives the box back.
@@ -85,6 +95,7 @@ protected:
 
     ErrorOutput errors;
     RealInput input;
+    std::unique_ptr<InputMarker> marker;
 };
 
 TEST_P(ContextMenuKey, WithAForeignPointerGrabTheWindowKeepsAnswering) {
@@ -92,7 +103,7 @@ TEST_P(ContextMenuKey, WithAForeignPointerGrabTheWindowKeepsAnswering) {
     ASSERT_TRUE(input.grabPointer()) << "the other client could not grab the pointer";
     pressMenuKey();
     input.ungrabPointer();
-    pump(80);
+    handled();
     EXPECT_EQ(gtk_grab_get_current(), nullptr) << "a toolkit grab was left behind";
     EXPECT_EQ(openMenuOf(frame->WxEdit_br_tocaka), nullptr);
     expectTheWindowAnswers();
@@ -111,8 +122,7 @@ TEST_P(ContextMenuKey, OpensTheBoxsCommandsWithTheFirstSelected) {
     // Cut, Copy, Paste, Delete: Delete empties the box, and count OK goes off with its text.
     for (int i = 0; i < 3; ++i) input.key("Down");
     input.key("Return");
-    input.sync();
-    pump(150);
+    handled();
     EXPECT_EQ(openMenuOf(frame->WxEdit_br_tocaka), nullptr);
     EXPECT_EQ(gtk_grab_get_current(), nullptr);
     EXPECT_EQ(frame->WxEdit_br_tocaka->GetValue(), "");
@@ -123,8 +133,7 @@ TEST_P(ContextMenuKey, OpensTheBoxsCommandsWithTheFirstSelected) {
     pressMenuKey();
     ASSERT_NE(openMenuOf(frame->WxEdit_br_tocaka), nullptr);
     input.key("Escape");
-    input.sync();
-    pump(100);
+    handled();
     EXPECT_EQ(openMenuOf(frame->WxEdit_br_tocaka), nullptr);
     EXPECT_EQ(frame->WxEdit_br_tocaka->GetValue(), "5");
     expectTheWindowAnswers();

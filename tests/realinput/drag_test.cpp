@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GuiFixture.h"
+#include "InputMarker.h"
 #include "RealInput.h"
 
 namespace {
@@ -36,6 +37,7 @@ class FastDragTest : public GuiTest, public ::testing::WithParamInterface<FastDr
 TEST_P(FastDragTest, DraggedPointEndsWhereTheButtonIsReleased) {
     RealInput input;
     ASSERT_TRUE(input.ok()) << "no XTest on this display";
+    InputMarker marker(input, frame);
     frame->WxEdit_br_tocaka->SetValue("2");
     press(frame->WxButton_br_tocaka);
     for (const wxPoint& p : {FIRST, SECOND}) {
@@ -57,8 +59,7 @@ TEST_P(FastDragTest, DraggedPointEndsWhereTheButtonIsReleased) {
         const CtrlPoint& p = canvas->curve.ctrlPoints[0];
         const wxPoint from = canvas->ClientToScreen(pixelOf(p.x, p.y));
         input.move(from.x, from.y);
-        input.sync();
-        pump(40);
+        ASSERT_TRUE(marker.waitUntilHandled()) << "the toolkit never handled the motion";
         input.press();
         for (const wxPoint& step : path) {
             const wxPoint s = canvas->ClientToScreen(step);
@@ -68,7 +69,8 @@ TEST_P(FastDragTest, DraggedPointEndsWhereTheButtonIsReleased) {
         input.sync();
         ASSERT_TRUE(waitFor([&] { return canvas->mouseButton == 0 && !canvas->dragging; }))
             << "the release never reached the canvas";
-        pump(30);
+        // Once every event of the drag is handled, nothing moves either point any more.
+        ASSERT_TRUE(marker.waitUntilHandled()) << "the toolkit never handled the drag";
         EXPECT_EQ(p.x, static_cast<float>(normalisedX(path.back().x, size.x)));
         EXPECT_EQ(p.y, static_cast<float>(normalisedY(path.back().y, size.y)));
         EXPECT_EQ(canvas->curve.ctrlPoints[1].x, second.x);

@@ -24,6 +24,7 @@
 
 #include "ErrorOutput.h"
 #include "GuiFixture.h"
+#include "InputMarker.h"
 #include "RealInput.h"
 #include "WorkflowModel.h"
 
@@ -36,6 +37,8 @@ constexpr int DEFAULT_ACTIONS = 160;
 constexpr int BLOCK = 80;
 const std::uint64_t DEFAULT_SEEDS[] = {1, 4};
 constexpr std::size_t LOG_LENGTH = 30;
+// How long the toolkit may take to handle the input before a check.
+constexpr auto HANDLING = std::chrono::seconds(5);
 
 using Clock = std::chrono::steady_clock;
 
@@ -93,6 +96,7 @@ public:
         : frame(window),
           canvas(window->glCanvas),
           input(realInput),
+          marker(realInput, window),
           errors(errorOutput),
           seed(sessionSeed),
           actions(actionCount) {
@@ -106,6 +110,16 @@ public:
     int aboutOpened() const { return modals.opened; }
 
     void Notify() override {
+        if (awaitingMark) {
+            if (!marker.handled()) {
+                if (Clock::now() > markDeadline) {
+                    awaitingMark = false;
+                    fail("the toolkit did not handle the input in time");
+                }
+                return;
+            }
+            awaitingMark = false;
+        }
         if (Clock::now() < due) return;
         if (steps.empty() && !finished) plan();
         if (steps.empty()) return;
@@ -125,6 +139,15 @@ private:
     bool chance(int percent) { return below(100) < static_cast<std::uint64_t>(percent); }
 
     void then(int waitMs, std::function<void()> run) { steps.push_back({waitMs, std::move(run)}); }
+    // Holds the next step until the toolkit has handled all the input sent before: a check that
+    // follows sees what that input did, however long the toolkit took.
+    void thenHandled() {
+        then(0, [this] {
+            marker.mark();
+            awaitingMark = true;
+            markDeadline = Clock::now() + HANDLING;
+        });
+    }
     void note(const std::string& what) {
         log.push_back(std::to_string(done) + ": " + what);
         if (log.size() > LOG_LENGTH) log.pop_front();
@@ -202,6 +225,7 @@ private:
     tamvikFrm* frame;
     MyGLCanvas* canvas;
     RealInput& input;
+    InputMarker marker;
     ErrorOutput& errors;
     ModalCounter modals;
     std::uint64_t seed;
@@ -210,6 +234,8 @@ private:
     std::deque<Step> steps;
     std::deque<std::string> log;
     Clock::time_point due = Clock::now();
+    bool awaitingMark = false;
+    Clock::time_point markDeadline;
     int lastProbe = -1;
 };
 
@@ -461,10 +487,12 @@ void Session::probe() {
         });
     }
     for (int i = 0; i < 2; ++i) then(60, [=] { input.key("Escape"); });
+    thenHandled();
     then(0, [=] {
         if (modals.open > 0) fail("the About box would not close");
     });
-    then(300, [=] { click(centreOf(frame->WxButtonClear)); });
+    then(0, [=] { click(centreOf(frame->WxButtonClear)); });
+    thenHandled();
     then(0, [=] {
         WorkflowModel model;
         model.clear();
@@ -475,7 +503,8 @@ void Session::probe() {
         input.key("a", {"Control_L"});
         input.type("3");
     });
-    then(300, [=] { click(centreOf(frame->WxButton_br_tocaka)); });
+    then(0, [=] { click(centreOf(frame->WxButton_br_tocaka)); });
+    thenHandled();
     then(0, [=] {
         WorkflowModel model;
         model.clear();
@@ -483,7 +512,8 @@ void Session::probe() {
         model.countOk();
         expect("after the count 3 and count OK", model);
     });
-    then(300, [=] { click(centreOf(frame->WxButtonClear)); });
+    then(0, [=] { click(centreOf(frame->WxButtonClear)); });
+    thenHandled();
     then(0, [=] {
         WorkflowModel model;
         model.clear();

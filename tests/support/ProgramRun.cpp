@@ -356,21 +356,6 @@ RunResult runAndClose(const std::string& program, const std::string& watched,
     return result;
 }
 
-std::string toolkitComplaints(const std::string& errors) {
-    std::istringstream lines(errors);
-    std::string line;
-    std::string found;
-    while (std::getline(lines, line)) {
-        if (line.find("Gtk-CRITICAL") != std::string::npos ||
-            line.find("Gtk-WARNING") != std::string::npos ||
-            line.find("Gdk-CRITICAL") != std::string::npos ||
-            line.find("Gdk-WARNING") != std::string::npos) {
-            found += line + "\n";
-        }
-    }
-    return found;
-}
-
 std::string offCentre(const RunResult& result, int tolerance) {
     const long* e = result.frameExtents;
     const long frameX = result.clientX - e[0];

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// The filter for the toolkit's criticals and warnings in a program's error output.
+#include "ToolkitComplaints.h"
+
 // A child process whose error output is collected.
 class Child {
 public:
@@ -82,9 +85,6 @@ RunResult runAndClose(const std::string& program, const std::string& watched,
 
 // Asks the window to close, as a window manager does (WM_DELETE_WINDOW).
 void sendCloseRequest(struct _XDisplay* display, unsigned long window);
-
-// Lines of the program's error output that GTK or GDK wrote as criticals or warnings.
-std::string toolkitComplaints(const std::string& errors);
 
 // Empty when the decorated frame (the client area grown by the frame extents) lies centred on the
 // screen within tolerance pixels each way; otherwise what is off.

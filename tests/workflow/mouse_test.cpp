@@ -71,6 +71,21 @@ protected:
         return !sameImage(before, grabCanvas());
     }
 
+    // Whether the action redraws the canvas at once or asks the toolkit for a paint: for the
+    // checks that it draws nothing, the canvas is read again only once the toolkit has handled
+    // what the action left and run its next frame, where such a paint comes.
+    bool redrawsNowOrLater(const std::function<void()>& action, wxPoint movedTo = MOVED_PIXEL) {
+        sync();
+        const int seen = paints();
+        const bool redrawn = redraws(
+            [&] {
+                action();
+                sync();
+            },
+            movedTo);
+        return redrawn || paints() > seen;
+    }
+
     void resizeCanvas(int w, int h) {
         canvas->SetClientSize(w, h);
         ASSERT_EQ(canvas->GetClientSize(), wxSize(w, h));
@@ -226,12 +241,12 @@ TEST_F(MouseTest, ReleaseAwayFromTheLastMotionStandsInForTheMotionThatNeverCame)
     // A release where the last motion was changes nothing and draws nothing.
     sendMouse(wxEVT_LEFT_DOWN, 300, 250, true);
     sendMouse(wxEVT_MOTION, 320, 260, true);
-    EXPECT_FALSE(redraws([&] { sendMouse(wxEVT_LEFT_UP, 320, 260); }, {480, 100}));
+    EXPECT_FALSE(redrawsNowOrLater([&] { sendMouse(wxEVT_LEFT_UP, 320, 260); }, {480, 100}));
     EXPECT_TRUE(samePoint(canvas->curve.ctrlPoints[0], pointAt({320, 260})));
 
     // Without a drag, a release anywhere moves nothing and draws nothing.
     sendMouse(wxEVT_LEFT_DOWN, 40, 520, true);
-    EXPECT_FALSE(redraws([&] { sendMouse(wxEVT_LEFT_UP, 100, 100); }, {100, 480}));
+    EXPECT_FALSE(redrawsNowOrLater([&] { sendMouse(wxEVT_LEFT_UP, 100, 100); }, {100, 480}));
     EXPECT_TRUE(samePoint(canvas->curve.ctrlPoints[0], pointAt({320, 260})));
 }
 
@@ -346,7 +361,7 @@ TEST_F(MouseTest, MotionWithoutAButtonOnlyUpdatesThePositionAndTheReadout) {
         sendMouse(pressType, 150, 150, pressType == wxEVT_LEFT_DOWN, pressType == wxEVT_RIGHT_DOWN);
         const int button = canvas->mouseButton;
         const bool dragging = canvas->dragging;
-        EXPECT_FALSE(redraws([&] { sendMouse(wxEVT_MOTION, 0, 0); }));
+        EXPECT_FALSE(redrawsNowOrLater([&] { sendMouse(wxEVT_MOTION, 0, 0); }));
         EXPECT_EQ(wxPoint(canvas->mouseX, canvas->mouseY), wxPoint(0, 0));
         EXPECT_EQ(frame->testLabel->GetLabel(), "X = -1.000000 : Y = 1.000000");
         EXPECT_TRUE(samePoint(canvas->curve.ctrlPoints[0], pointAt({150, 150})));
