@@ -22,6 +22,8 @@ extern char** environ;
 namespace {
 
 const char* const TITLE = "Uniform B-spline refinement";
+// The canvas's clear colour (0.08, 0.09, 0.16) in 8-bit channels.
+const unsigned CLEAR_RGB[3] = {20, 23, 41};
 
 using Clock = std::chrono::steady_clock;
 
@@ -176,6 +178,51 @@ bool samePlace(const RunResult& a, const RunResult& b) {
            std::equal(a.frameExtents, a.frameExtents + 4, b.frameExtents);
 }
 
+// The class hint the window manager and docks read: WM_CLASS's name and class.
+void readClass(Display* display, Window window, RunResult& result) {
+    XClassHint hint{nullptr, nullptr};
+    if (!XGetClassHint(display, window, &hint)) return;
+    if (hint.res_name != nullptr) result.wmName = hint.res_name;
+    if (hint.res_class != nullptr) result.wmClass = hint.res_class;
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+}
+
+// A channel's value out of a pixel, scaled to 0..255 whatever the visual's bits.
+unsigned channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0) ++shift;
+    const unsigned long max = mask >> shift;
+    return static_cast<unsigned>(((pixel & mask) >> shift) * 255 / max);
+}
+
+// How many pixels of the window, as the X server shows it, have the canvas's clear colour.
+long clearColourPixels(Display* display, Window window) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return 0;
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) return 0;
+    const unsigned want[3] = {CLEAR_RGB[0], CLEAR_RGB[1], CLEAR_RGB[2]};
+    long count = 0;
+    for (int y = 0; y < image->height; ++y) {
+        for (int x = 0; x < image->width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            const unsigned got[3] = {channel(pixel, attributes.visual->red_mask),
+                                     channel(pixel, attributes.visual->green_mask),
+                                     channel(pixel, attributes.visual->blue_mask)};
+            bool same = true;
+            for (int c = 0; c < 3; ++c) {
+                if (got[c] + 2 < want[c] || got[c] > want[c] + 2) same = false;
+            }
+            if (same) ++count;
+        }
+    }
+    XDestroyImage(image);
+    return count;
+}
+
 }  // namespace
 
 void sendCloseRequest(Display* display, unsigned long window) {
@@ -308,7 +355,7 @@ bool XServer::startWindowManager(const std::vector<std::string>& argv) {
 }
 
 RunResult runAndClose(const std::string& program, const std::string& watched,
-                      const std::vector<std::string>& env) {
+                      const std::vector<std::string>& env, long canvasPixels) {
     RunResult result;
     Display* display = XOpenDisplay(watched.c_str());
     if (display == nullptr) {
@@ -347,6 +394,14 @@ RunResult runAndClose(const std::string& program, const std::string& watched,
         }
         // The close request must find the program at its event loop.
         result.answeredPing = answersPing(display, window, child, 15000);
+        readClass(display, window, result);
+        // The canvas paints once it is shown; its colour is waited for only where asked.
+        result.canvasPixels = clearColourPixels(display, window);
+        const auto painted = Clock::now() + std::chrono::seconds(10);
+        while (result.canvasPixels < canvasPixels && Clock::now() < painted) {
+            sleepMs(50);
+            result.canvasPixels = clearColourPixels(display, window);
+        }
         sendCloseRequest(display, window);
         result.endedAfterClose = child.waitExit(15000);
     }

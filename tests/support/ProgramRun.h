@@ -72,13 +72,19 @@ struct RunResult {
     bool hasFrameExtents = false;
     long frameExtents[4] = {0, 0, 0, 0};
     int screenWidth = 0, screenHeight = 0;
+
+    // The window's WM_CLASS, which docks match against a desktop entry's StartupWMClass.
+    std::string wmName, wmClass;
+    // Pixels of the window in the canvas's clear colour, as the X server shows them.
+    long canvasPixels = 0;
 };
 
 // Starts program watching the display watched, with env applied ("NAME=value" or "NAME"), waits
 // for its main window and for the program to answer a ping from it, closes it and waits for the
-// program to end.
+// program to end. With canvasPixels, it first waits (up to 10 s) until at least that many pixels
+// of the window show the canvas's clear colour.
 RunResult runAndClose(const std::string& program, const std::string& watched,
-                      const std::vector<std::string>& env);
+                      const std::vector<std::string>& env, long canvasPixels = 0);
 
 // Asks the window to close, as a window manager does (WM_DELETE_WINDOW).
 void sendCloseRequest(struct _XDisplay* display, unsigned long window);
