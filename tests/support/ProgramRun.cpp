@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -324,6 +327,95 @@ XServer::~XServer() {
         waitpid(pid_, &status, 0);
     }
 }
+
+namespace {
+
+const char* const WAYLAND_SOCKET = "wayland-test";
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+WaylandDesktop::WaylandDesktop() {
+    std::string dir = (std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp");
+    dir += "/wayland-desktop.XXXXXX";
+    if (mkdtemp(dir.data()) == nullptr) return;
+    runtimeDir_ = dir;
+    // weston finds no free X display number, and crashes, where the X socket folder is missing; X
+    // servers make it themselves (world-writable and sticky), so this stands in for one.
+    if (mkdir("/tmp/.X11-unix", 01777) == 0) chmod("/tmp/.X11-unix", 01777);
+    const std::string log = runtimeDir_ + "/weston.log";
+    std::vector<std::string> args = {"weston",        "--backend=headless-backend.so",
+                                     "--xwayland",    std::string("--socket=") + WAYLAND_SOCKET,
+                                     "--width=1280",  "--height=1024",
+                                     "--idle-time=0", "--log=" + log};
+    std::vector<std::string> environment =
+        environmentWith({"XDG_RUNTIME_DIR=" + runtimeDir_, "WAYLAND_DISPLAY", "DISPLAY"});
+    std::vector<char*> argp = pointers(args);
+    std::vector<char*> envp = pointers(environment);
+    pid_ = fork();
+    if (pid_ == 0) {
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        execvpe(argp[0], argp.data(), envp.data());
+        _exit(127);
+    }
+    // weston logs the X display it listens on once XWayland's sockets are set up.
+    const std::string mark = "xserver listening on display ";
+    const auto end = Clock::now() + std::chrono::seconds(20);
+    while (pid_ > 0 && Clock::now() < end) {
+        const std::string text = readFile(log);
+        const std::size_t at = text.find(mark);
+        if (at != std::string::npos) {
+            const std::size_t start = at + mark.size();
+            const std::size_t stop = text.find_first_not_of(":0123456789", start);
+            if (stop != std::string::npos && stop > start + 1) {
+                xDisplay_ = text.substr(start, stop - start);
+                break;
+            }
+        }
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            break;
+        }
+        sleepMs(50);
+    }
+}
+
+WaylandDesktop::~WaylandDesktop() {
+    if (pid_ > 0) {
+        // weston ends its XWayland as it ends.
+        kill(pid_, SIGTERM);
+        int status = 0;
+        const auto end = Clock::now() + std::chrono::seconds(10);
+        while (waitpid(pid_, &status, WNOHANG) == 0) {
+            if (Clock::now() > end) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, &status, 0);
+                break;
+            }
+            sleepMs(20);
+        }
+    }
+    if (!runtimeDir_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(runtimeDir_, ignored);
+    }
+}
+
+std::vector<std::string> WaylandDesktop::environment() const {
+    return {"XDG_RUNTIME_DIR=" + runtimeDir_, std::string("WAYLAND_DISPLAY=") + WAYLAND_SOCKET,
+            "DISPLAY=" + xDisplay_};
+}
+
+std::string WaylandDesktop::log() const { return readFile(runtimeDir_ + "/weston.log"); }
 
 bool XServer::startWindowManager(const std::vector<std::string>& argv) {
     delete windowManager_;

@@ -58,6 +58,28 @@ private:
     Child* windowManager_ = nullptr;
 };
 
+// A Wayland desktop without a screen: weston's headless backend with XWayland, in a runtime folder
+// of its own. XWayland starts when the first X client connects to xDisplay().
+class WaylandDesktop {
+public:
+    WaylandDesktop();
+    ~WaylandDesktop();
+    WaylandDesktop(const WaylandDesktop&) = delete;
+    WaylandDesktop& operator=(const WaylandDesktop&) = delete;
+
+    bool ok() const { return !xDisplay_.empty(); }
+    // What a Wayland session sets for its programs: XDG_RUNTIME_DIR, WAYLAND_DISPLAY and DISPLAY.
+    std::vector<std::string> environment() const;
+    const std::string& xDisplay() const { return xDisplay_; }
+    // weston's log, for a test's failure message.
+    std::string log() const;
+
+private:
+    pid_t pid_ = -1;
+    std::string runtimeDir_;
+    std::string xDisplay_;
+};
+
 struct RunResult {
     bool windowAppeared = false;
     bool endedBeforeWindow = false;
