@@ -27,6 +27,19 @@ void reportAssert(const wxString& file, int line, const wxString& func, const wx
         static_cast<const char*>(msg.utf8_str()));
 }
 
+// Whether a run ended without a measurement. Google Benchmark 1.8 replaced the run's
+// error_occurred flag by skipped, which also covers a run skipped on purpose; whichever member
+// the library has is used.
+template <typename Result>
+auto notMeasured(const Result& run, int) -> decltype(static_cast<bool>(run.skipped)) {
+    return static_cast<bool>(run.skipped);
+}
+
+template <typename Result>
+bool notMeasured(const Result& run, long) {
+    return run.error_occurred;
+}
+
 // The console table as usual, and each benchmark's median kept for the derived figures.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
@@ -34,7 +47,7 @@ public:
         for (const Run& run : reports) {
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            if (run.error_occurred || !(median || single)) continue;
+            if (notMeasured(run, 0) || !(median || single)) continue;
             std::string name = run.run_name.function_name;
             if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
             benchMedians()[name] =

@@ -17,6 +17,26 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/bspline-refine.desktop
 install(FILES ${PROJECT_SOURCE_DIR}/data/org.example.bspline_refine.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
+# The icon, in the hicolor theme that every icon theme falls back to: the drawing itself, and the
+# fixed sizes that launchers and software centres look up, rendered from it at build time so that
+# the two never differ.
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+set(BSPLINE_ICON_SIZES 16 22 24 32 48 64 128 256)
+set(BSPLINE_ICON_SVG ${PROJECT_SOURCE_DIR}/data/icons/bspline-refine.svg)
+set(BSPLINE_ICONS)
+foreach(size ${BSPLINE_ICON_SIZES})
+  set(output ${PROJECT_BINARY_DIR}/data/icons/${size}x${size}/bspline-refine.png)
+  add_custom_command(OUTPUT ${output}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/data/icons/${size}x${size}
+                     COMMAND ${RSVG_CONVERT} --width=${size} --height=${size} --format=png
+                             --output=${output} ${BSPLINE_ICON_SVG}
+                     DEPENDS ${BSPLINE_ICON_SVG} VERBATIM)
+  list(APPEND BSPLINE_ICONS ${output})
+  install(FILES ${output} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+add_custom_target(icons ALL DEPENDS ${BSPLINE_ICONS})
+install(FILES ${BSPLINE_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
 # The manual page and the Debian changelog are installed compressed the way Debian wants them:
 # gzip at its best, without the name and time stamp, so that equal input gives equal bytes.
 set(BSPLINE_COMPRESSED)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the build into a fresh prefix, checks the desktop entry, the manual page and the AppStream
-# metadata, then starts the installed program on the display and closes its window as a window
+# Installs the build into a fresh prefix, checks the desktop entry, the icon, the manual page and the
+# AppStream metadata, then starts the installed program on the display and closes its window as a window
 # manager would; the program must exit with 0.
 # Usage: installed_program.sh CMAKE BUILD_DIR RUN_AND_CLOSE DESKTOP_FILE_VALIDATE MAN APPSTREAMCLI
 set -euo pipefail
@@ -35,6 +35,42 @@ for category in Graphics Education; do
   [[ ";$(key Categories)" == *";$category;"* ]] || fail "Categories lack $category"
 done
 
+# The icon: the entry names the program's own, which the hicolor theme holds as a drawing and at
+# the fixed sizes launchers look up, each a square PNG of its folder's size in the canvas's
+# colours: the background, a white point, the green polygon and the red curve where the drawing
+# puts them.
+icon=$(key Icon)
+[[ $icon == bspline-refine ]] || fail "Icon is '$icon', not the program's own bspline-refine"
+icons="$prefix/share/icons/hicolor"
+[[ -f "$icons/scalable/apps/$icon.svg" ]] || fail "no scalable icon at share/icons/hicolor/scalable/apps/$icon.svg"
+command -v identify >/dev/null || fail "identify not found (package imagemagick)"
+for size in 16 22 24 32 48 64 128 256; do
+  png="$icons/${size}x${size}/apps/$icon.png"
+  [[ -f "$png" ]] || fail "no ${size}x${size} icon at share/icons/hicolor/${size}x${size}/apps/$icon.png"
+  [[ "$(identify -format '%m %w %h' "$png")" == "PNG $size $size" ]] ||
+    fail "share/icons/hicolor/${size}x${size}/apps/$icon.png is $(identify -format '%m %w x %h' "$png")"
+done
+# Drawing coordinates are for 128 pixels; each colour at two sizes.
+rgb() { identify -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" "$1"; }
+near() {
+  local -a got=($1) want=($2)
+  local c
+  for c in 0 1 2; do (( got[c] - want[c] <= 3 && want[c] - got[c] <= 3 )) || return 1; done
+}
+for size in 128 256; do
+  png="$icons/${size}x${size}/apps/$icon.png"
+  scale=$((size / 128))
+  while read -r what x y want; do
+    got=$(rgb "$png" $((x * scale)) $((y * scale)))
+    near "$got" "${want//,/ }" || fail "the ${size}px icon's $what at ($x, $y) is rgb($got), not rgb($want)"
+  done <<'POINTS'
+background 64 20 20,23,41
+point 18 102 255,255,255
+polygon 25 82 0,255,0
+curve 64 72 255,0,0
+POINTS
+done
+
 # The manual page: where man looks for it, naming the program, and rendered without a warning.
 page="$prefix/share/man/man1/bspline-refine.1.gz"
 [[ -f "$page" ]] || fail "no manual page at share/man/man1/bspline-refine.1.gz"
@@ -50,11 +86,20 @@ warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 "$man" --warnings -E UTF-8 -
 metainfo="$prefix/share/metainfo/org.example.bspline_refine.metainfo.xml"
 [[ -f "$metainfo" ]] || fail "no AppStream metadata at share/metainfo/org.example.bspline_refine.metainfo.xml"
 [[ -x "$appstreamcli" ]] || fail "appstreamcli not found (package appstream)"
-report=$("$appstreamcli" validate --no-net "$metainfo" 2>&1) || fail "appstreamcli: $report"
+# Warnings fail, but for the tags data/appstream-allowances lets pass, with its reasons.
+validate_metainfo="$(cd "$(dirname "$0")/../.." && pwd)/scripts/validate-metainfo"
+report=$("$validate_metainfo" "$appstreamcli" validate --no-net "$metainfo" 2>&1) || fail "appstreamcli: $report"
+report=$("$validate_metainfo" "$appstreamcli" validate-tree --no-net "$prefix" 2>&1) ||
+  fail "appstreamcli rejects the installed tree: $report"
 grep -qF '<launchable type="desktop-id">bspline-refine.desktop</launchable>' "$metainfo" ||
   fail "the metadata does not launch bspline-refine.desktop"
+grep -qF "<icon type=\"stock\">$icon</icon>" "$metainfo" || fail "the metadata does not name the icon $icon"
 
 # Started from a neutral folder, so nothing of the build tree can stand in for the install.
 cd "$prefix"
-"$run_and_close" "$program" || fail "the installed program did not show its window and exit cleanly on close"
+# Docks and task switchers match the window to its entry by StartupWMClass.
+wm_class=$(key StartupWMClass)
+[[ -n $wm_class ]] || fail "no StartupWMClass"
+"$run_and_close" --wm-class "$wm_class" "$program" ||
+  fail "the installed program did not show its window of class $wm_class and exit cleanly on close"
 echo "installed program showed \"$title\" and exited cleanly"

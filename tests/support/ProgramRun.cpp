@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -22,6 +25,8 @@ extern char** environ;
 namespace {
 
 const char* const TITLE = "Uniform B-spline refinement";
+// The canvas's clear colour (0.08, 0.09, 0.16) in 8-bit channels.
+const unsigned CLEAR_RGB[3] = {20, 23, 41};
 
 using Clock = std::chrono::steady_clock;
 
@@ -176,6 +181,51 @@ bool samePlace(const RunResult& a, const RunResult& b) {
            std::equal(a.frameExtents, a.frameExtents + 4, b.frameExtents);
 }
 
+// The class hint the window manager and docks read: WM_CLASS's name and class.
+void readClass(Display* display, Window window, RunResult& result) {
+    XClassHint hint{nullptr, nullptr};
+    if (!XGetClassHint(display, window, &hint)) return;
+    if (hint.res_name != nullptr) result.wmName = hint.res_name;
+    if (hint.res_class != nullptr) result.wmClass = hint.res_class;
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+}
+
+// A channel's value out of a pixel, scaled to 0..255 whatever the visual's bits.
+unsigned channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0) ++shift;
+    const unsigned long max = mask >> shift;
+    return static_cast<unsigned>(((pixel & mask) >> shift) * 255 / max);
+}
+
+// How many pixels of the window, as the X server shows it, have the canvas's clear colour.
+long clearColourPixels(Display* display, Window window) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return 0;
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) return 0;
+    const unsigned want[3] = {CLEAR_RGB[0], CLEAR_RGB[1], CLEAR_RGB[2]};
+    long count = 0;
+    for (int y = 0; y < image->height; ++y) {
+        for (int x = 0; x < image->width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            const unsigned got[3] = {channel(pixel, attributes.visual->red_mask),
+                                     channel(pixel, attributes.visual->green_mask),
+                                     channel(pixel, attributes.visual->blue_mask)};
+            bool same = true;
+            for (int c = 0; c < 3; ++c) {
+                if (got[c] + 2 < want[c] || got[c] > want[c] + 2) same = false;
+            }
+            if (same) ++count;
+        }
+    }
+    XDestroyImage(image);
+    return count;
+}
+
 }  // namespace
 
 void sendCloseRequest(Display* display, unsigned long window) {
@@ -278,6 +328,95 @@ XServer::~XServer() {
     }
 }
 
+namespace {
+
+const char* const WAYLAND_SOCKET = "wayland-test";
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+WaylandDesktop::WaylandDesktop() {
+    std::string dir = (std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp");
+    dir += "/wayland-desktop.XXXXXX";
+    if (mkdtemp(dir.data()) == nullptr) return;
+    runtimeDir_ = dir;
+    // weston finds no free X display number, and crashes, where the X socket folder is missing; X
+    // servers make it themselves (world-writable and sticky), so this stands in for one.
+    if (mkdir("/tmp/.X11-unix", 01777) == 0) chmod("/tmp/.X11-unix", 01777);
+    const std::string log = runtimeDir_ + "/weston.log";
+    std::vector<std::string> args = {"weston",        "--backend=headless-backend.so",
+                                     "--xwayland",    std::string("--socket=") + WAYLAND_SOCKET,
+                                     "--width=1280",  "--height=1024",
+                                     "--idle-time=0", "--log=" + log};
+    std::vector<std::string> environment =
+        environmentWith({"XDG_RUNTIME_DIR=" + runtimeDir_, "WAYLAND_DISPLAY", "DISPLAY"});
+    std::vector<char*> argp = pointers(args);
+    std::vector<char*> envp = pointers(environment);
+    pid_ = fork();
+    if (pid_ == 0) {
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        execvpe(argp[0], argp.data(), envp.data());
+        _exit(127);
+    }
+    // weston logs the X display it listens on once XWayland's sockets are set up.
+    const std::string mark = "xserver listening on display ";
+    const auto end = Clock::now() + std::chrono::seconds(20);
+    while (pid_ > 0 && Clock::now() < end) {
+        const std::string text = readFile(log);
+        const std::size_t at = text.find(mark);
+        if (at != std::string::npos) {
+            const std::size_t start = at + mark.size();
+            const std::size_t stop = text.find_first_not_of(":0123456789", start);
+            if (stop != std::string::npos && stop > start + 1) {
+                xDisplay_ = text.substr(start, stop - start);
+                break;
+            }
+        }
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            break;
+        }
+        sleepMs(50);
+    }
+}
+
+WaylandDesktop::~WaylandDesktop() {
+    if (pid_ > 0) {
+        // weston ends its XWayland as it ends.
+        kill(pid_, SIGTERM);
+        int status = 0;
+        const auto end = Clock::now() + std::chrono::seconds(10);
+        while (waitpid(pid_, &status, WNOHANG) == 0) {
+            if (Clock::now() > end) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, &status, 0);
+                break;
+            }
+            sleepMs(20);
+        }
+    }
+    if (!runtimeDir_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(runtimeDir_, ignored);
+    }
+}
+
+std::vector<std::string> WaylandDesktop::environment() const {
+    return {"XDG_RUNTIME_DIR=" + runtimeDir_, std::string("WAYLAND_DISPLAY=") + WAYLAND_SOCKET,
+            "DISPLAY=" + xDisplay_};
+}
+
+std::string WaylandDesktop::log() const { return readFile(runtimeDir_ + "/weston.log"); }
+
 bool XServer::startWindowManager(const std::vector<std::string>& argv) {
     delete windowManager_;
     windowManager_ = new Child(argv, {"DISPLAY=" + name_});
@@ -308,7 +447,7 @@ bool XServer::startWindowManager(const std::vector<std::string>& argv) {
 }
 
 RunResult runAndClose(const std::string& program, const std::string& watched,
-                      const std::vector<std::string>& env) {
+                      const std::vector<std::string>& env, long canvasPixels) {
     RunResult result;
     Display* display = XOpenDisplay(watched.c_str());
     if (display == nullptr) {
@@ -347,6 +486,14 @@ RunResult runAndClose(const std::string& program, const std::string& watched,
         }
         // The close request must find the program at its event loop.
         result.answeredPing = answersPing(display, window, child, 15000);
+        readClass(display, window, result);
+        // The canvas paints once it is shown; its colour is waited for only where asked.
+        result.canvasPixels = clearColourPixels(display, window);
+        const auto painted = Clock::now() + std::chrono::seconds(10);
+        while (result.canvasPixels < canvasPixels && Clock::now() < painted) {
+            sleepMs(50);
+            result.canvasPixels = clearColourPixels(display, window);
+        }
         sendCloseRequest(display, window);
         result.endedAfterClose = child.waitExit(15000);
     }

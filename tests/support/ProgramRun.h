@@ -61,6 +61,28 @@ private:
     Child* windowManager_ = nullptr;
 };
 
+// A Wayland desktop without a screen: weston's headless backend with XWayland, in a runtime folder
+// of its own. XWayland starts when the first X client connects to xDisplay().
+class WaylandDesktop {
+public:
+    WaylandDesktop();
+    ~WaylandDesktop();
+    WaylandDesktop(const WaylandDesktop&) = delete;
+    WaylandDesktop& operator=(const WaylandDesktop&) = delete;
+
+    bool ok() const { return !xDisplay_.empty(); }
+    // What a Wayland session sets for its programs: XDG_RUNTIME_DIR, WAYLAND_DISPLAY and DISPLAY.
+    std::vector<std::string> environment() const;
+    const std::string& xDisplay() const { return xDisplay_; }
+    // weston's log, for a test's failure message.
+    std::string log() const;
+
+private:
+    pid_t pid_ = -1;
+    std::string runtimeDir_;
+    std::string xDisplay_;
+};
+
 struct RunResult {
     bool windowAppeared = false;
     bool endedBeforeWindow = false;
@@ -75,13 +97,19 @@ struct RunResult {
     bool hasFrameExtents = false;
     long frameExtents[4] = {0, 0, 0, 0};
     int screenWidth = 0, screenHeight = 0;
+
+    // The window's WM_CLASS, which docks match against a desktop entry's StartupWMClass.
+    std::string wmName, wmClass;
+    // Pixels of the window in the canvas's clear colour, as the X server shows them.
+    long canvasPixels = 0;
 };
 
 // Starts program watching the display watched, with env applied ("NAME=value" or "NAME"), waits
 // for its main window and for the program to answer a ping from it, closes it and waits for the
-// program to end.
+// program to end. With canvasPixels, it first waits (up to 10 s) until at least that many pixels
+// of the window show the canvas's clear colour.
 RunResult runAndClose(const std::string& program, const std::string& watched,
-                      const std::vector<std::string>& env);
+                      const std::vector<std::string>& env, long canvasPixels = 0);
 
 // Asks the window to close, as a window manager does (WM_DELETE_WINDOW).
 void sendCloseRequest(struct _XDisplay* display, unsigned long window);

@@ -1,9 +1,10 @@
 // Starts the editor on the current display, waits for its window, closes it the way a window
 // manager does (a WM_DELETE_WINDOW message) and expects the program to end by itself with status 0
 // and without a GTK critical or warning on its error output. With --centred the decorated frame
-// must also have opened centred on the screen.
+// must also have opened centred on the screen. With --wm-class CLASS the window's WM_CLASS must
+// have that class, as a desktop entry's StartupWMClass names it.
 //
-// Usage: run_and_close [--centred] PROGRAM
+// Usage: run_and_close [--centred] [--wm-class CLASS] PROGRAM
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +14,20 @@
 #include "ProgramRun.h"
 
 int main(int argc, char** argv) {
-    const bool centred = argc == 3 && std::strcmp(argv[1], "--centred") == 0;
-    if (argc != 2 && !centred) {
-        std::fprintf(stderr, "usage: %s [--centred] PROGRAM\n", argv[0]);
+    bool centred = false;
+    const char* wmClass = nullptr;
+    int next = 1;
+    for (; next < argc - 1; ++next) {
+        if (std::strcmp(argv[next], "--centred") == 0) {
+            centred = true;
+        } else if (std::strcmp(argv[next], "--wm-class") == 0 && next + 2 < argc) {
+            wmClass = argv[++next];
+        } else {
+            break;
+        }
+    }
+    if (next != argc - 1) {
+        std::fprintf(stderr, "usage: %s [--centred] [--wm-class CLASS] PROGRAM\n", argv[0]);
         return 2;
     }
     const char* display = std::getenv("DISPLAY");
@@ -46,6 +58,10 @@ int main(int argc, char** argv) {
         if (!run.hasFrameExtents) fail("no window manager announced the frame's extents");
         const std::string off = offCentre(run, 3);
         if (!off.empty()) fail(off);
+    }
+    if (run.windowAppeared && wmClass != nullptr && run.wmClass != wmClass) {
+        fail("the window's WM_CLASS is (\"" + run.wmName + "\", \"" + run.wmClass +
+             "\"), not of class \"" + wmClass + "\"");
     }
     if (!toolkitComplaints(run.errors).empty()) fail("GTK reported criticals or warnings:");
     std::fputs(run.errors.c_str(), stderr);

@@ -1,6 +1,7 @@
 // The real program on the set-ups users' desktops give it: a GDK_BACKEND that names Wayland only,
 // no X display, an X server without GLX or refusing indirect GLX, 16-bit colour, larger text, a
-// scale factor of 2, and a real window manager. Each case has an X server of its own.
+// scale factor of 2, a real window manager, and a Wayland desktop with XWayland. Each case has an
+// X server of its own.
 
 #include <gtest/gtest.h>
 
@@ -132,5 +133,55 @@ TEST_P(WindowManagerTest, FrameOpensCentredAndClosesCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(Desktops, WindowManagerTest, testing::ValuesIn(WINDOW_MANAGERS),
                          [](const testing::TestParamInfo<WindowManagerCase>& test) {
+                             return std::string(test.param.name);
+                         });
+
+// On a Wayland desktop (weston, with XWayland as desktops offer it) the editor runs on XWayland:
+// the toolkit's GL canvas needs GLX, so it limits GDK to X11, and a GDK_BACKEND of wayland is
+// replaced by x11. The window must open on XWayland's display, the canvas draw its clear colour
+// over all of its 577 x 577 pixels, and the program end cleanly with nothing on its error output.
+namespace {
+
+struct WaylandCase {
+    const char* name;
+    std::vector<std::string> env;
+};
+
+const WaylandCase WAYLAND_CASES[] = {
+    {"GdkBackendUnset", {"GDK_BACKEND"}},
+    {"GdkBackendWayland", {"GDK_BACKEND=wayland"}},
+};
+
+void PrintTo(const WaylandCase& c, std::ostream* os) { *os << c.name; }
+
+class WaylandDesktopTest : public testing::TestWithParam<WaylandCase> {};
+
+}  // namespace
+
+TEST_P(WaylandDesktopTest, OpensOnXWaylandAndDraws) {
+    WaylandDesktop desktop;
+    ASSERT_TRUE(desktop.ok()) << "weston with XWayland did not start:\n" << desktop.log();
+    std::vector<std::string> env = CLEARED;
+    const std::vector<std::string> session = desktop.environment();
+    env.insert(env.end(), session.begin(), session.end());
+    env.insert(env.end(), GetParam().env.begin(), GetParam().env.end());
+    if (const char* lsan = std::getenv("LSAN_OPTIONS")) {
+        env.push_back(std::string("LSAN_OPTIONS=") + lsan + ":print_suppressions=0");
+    }
+    const long canvas = 577L * 577L;
+    const RunResult run = runAndClose(EDITOR, desktop.xDisplay(), env, canvas);
+
+    ASSERT_TRUE(run.windowAppeared)
+        << "no window on XWayland's display " << desktop.xDisplay() << "; error output:\n"
+        << run.errors;
+    EXPECT_TRUE(run.answeredPing);
+    EXPECT_GE(run.canvasPixels, canvas) << "the canvas did not draw its clear colour";
+    EXPECT_TRUE(run.endedAfterClose);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.errors, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, WaylandDesktopTest, testing::ValuesIn(WAYLAND_CASES),
+                         [](const testing::TestParamInfo<WaylandCase>& test) {
                              return std::string(test.param.name);
                          });
