@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     GtkCssProvider* css = gtk_css_provider_new();
     gtk_css_provider_load_from_data(css, "canvas {", -1, nullptr);
     g_object_unref(css);
-    // GLib-GObject-WARNING: a property no class has.
+    // GLib-GObject-WARNING (a critical in newer GLib): a property no class has.
     GObject* object = G_OBJECT(g_object_new(G_TYPE_OBJECT, nullptr));
     g_object_set(object, "no-such-property", 1, nullptr);
     g_object_unref(object);

@@ -25,7 +25,8 @@ const Line COMPLAINTS[] = {
     {"gtk_widget_set_size_request: assertion 'GTK_IS_WIDGET (widget)' failed", "Gtk-CRITICAL **"},
     {"gdk_window_get_width: assertion 'GDK_IS_WINDOW (window)' failed", "Gdk-CRITICAL **"},
     {"Theme parsing error: ", "Gtk-WARNING **"},
-    {"has no property named 'no-such-property'", "GLib-GObject-WARNING **"},
+    // A warning in GLib 2.74 (Debian 12), a critical in 2.84 (Debian 13).
+    {"has no property named 'no-such-property'", "GLib-GObject-"},
     {"The GDK_NATIVE_WINDOWS environment variable is not supported", "Gdk-WARNING **"},
     {"needsText(const char*): assertion 'text != nullptr' failed", "CRITICAL **"},
 };
