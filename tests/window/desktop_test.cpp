@@ -18,10 +18,11 @@ namespace {
 const std::vector<std::string> CLEARED = {"GDK_BACKEND", "GDK_SCALE", "GDK_DPI_SCALE",
                                           "LIBGL_ALWAYS_INDIRECT"};
 
-std::vector<std::string> environmentFor(const XServer& server,
+// The program's environment on a desktop that sets the variables `desktop` ("NAME=value").
+std::vector<std::string> environmentFor(const std::vector<std::string>& desktop,
                                         const std::vector<std::string>& extra) {
     std::vector<std::string> env = CLEARED;
-    env.push_back("DISPLAY=" + server.name());
+    env.insert(env.end(), desktop.begin(), desktop.end());
     // In the sanitizer build LeakSanitizer would list the suppressions it used on the program's
     // error output; a leak it reports still shows in the exit status.
     if (const char* lsan = std::getenv("LSAN_OPTIONS")) {
@@ -29,6 +30,11 @@ std::vector<std::string> environmentFor(const XServer& server,
     }
     env.insert(env.end(), extra.begin(), extra.end());
     return env;
+}
+
+std::vector<std::string> environmentFor(const XServer& server,
+                                        const std::vector<std::string>& extra) {
+    return environmentFor(std::vector<std::string>{"DISPLAY=" + server.name()}, extra);
 }
 
 struct StartCase {
@@ -161,13 +167,7 @@ class WaylandDesktopTest : public testing::TestWithParam<WaylandCase> {};
 TEST_P(WaylandDesktopTest, OpensOnXWaylandAndDraws) {
     WaylandDesktop desktop;
     ASSERT_TRUE(desktop.ok()) << "weston with XWayland did not start:\n" << desktop.log();
-    std::vector<std::string> env = CLEARED;
-    const std::vector<std::string> session = desktop.environment();
-    env.insert(env.end(), session.begin(), session.end());
-    env.insert(env.end(), GetParam().env.begin(), GetParam().env.end());
-    if (const char* lsan = std::getenv("LSAN_OPTIONS")) {
-        env.push_back(std::string("LSAN_OPTIONS=") + lsan + ":print_suppressions=0");
-    }
+    const std::vector<std::string> env = environmentFor(desktop.environment(), GetParam().env);
     const long canvas = 577L * 577L;
     const RunResult run = runAndClose(EDITOR, desktop.xDisplay(), env, canvas);
 
