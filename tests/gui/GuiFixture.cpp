@@ -128,15 +128,6 @@ void GuiTest::TearDown() {
 
 int GuiTest::paints() const { return paintLog ? paintLog->count : 0; }
 
-void GuiTest::pump(int ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    do {
-        wxYield();
-        wxMilliSleep(2);
-    } while (std::chrono::steady_clock::now() < end);
-    wxYield();
-}
-
 bool GuiTest::waitFor(const std::function<bool()>& done, int timeoutMs) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!done()) {

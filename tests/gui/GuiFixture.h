@@ -52,9 +52,6 @@ protected:
     // it waits for the canvas to be on screen.
     virtual bool canvasPaints() const { return true; }
 
-    // Lets the toolkit handle what is pending, for at least ms milliseconds. That proves nothing
-    // about input: before a check that input did nothing, use sync() or an event to wait for.
-    static void pump(int ms = 30);
     // Pumps until done() holds or timeoutMs passes; returns done().
     static bool waitFor(const std::function<bool()>& done, int timeoutMs = 3000);
     // A round trip to the X server, then the toolkit handles every event that has come of the

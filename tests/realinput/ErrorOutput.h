@@ -16,10 +16,8 @@ public:
     ErrorOutput(const ErrorOutput&) = delete;
     ErrorOutput& operator=(const ErrorOutput&) = delete;
 
-    // Text written since the last call.
+    // Text written since the last call; toolkitComplaints picks out what the toolkit complained.
     std::string fresh();
-    // The toolkit's critical or warning messages in text, empty when there are none.
-    static std::string complaints(const std::string& text) { return toolkitComplaints(text); }
 
 private:
     std::FILE* file = nullptr;

@@ -107,7 +107,7 @@ TEST_P(ContextMenuKey, WithAForeignPointerGrabTheWindowKeepsAnswering) {
     EXPECT_EQ(gtk_grab_get_current(), nullptr) << "a toolkit grab was left behind";
     EXPECT_EQ(openMenuOf(frame->WxEdit_br_tocaka), nullptr);
     expectTheWindowAnswers();
-    EXPECT_EQ(ErrorOutput::complaints(errors.fresh()), "");
+    EXPECT_EQ(toolkitComplaints(errors.fresh()), "");
 }
 
 TEST_P(ContextMenuKey, OpensTheBoxsCommandsWithTheFirstSelected) {
@@ -137,7 +137,7 @@ TEST_P(ContextMenuKey, OpensTheBoxsCommandsWithTheFirstSelected) {
     EXPECT_EQ(openMenuOf(frame->WxEdit_br_tocaka), nullptr);
     EXPECT_EQ(frame->WxEdit_br_tocaka->GetValue(), "5");
     expectTheWindowAnswers();
-    EXPECT_EQ(ErrorOutput::complaints(errors.fresh()), "");
+    EXPECT_EQ(toolkitComplaints(errors.fresh()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(RealInput, ContextMenuKey,
@@ -184,7 +184,7 @@ TEST_F(StuckGrab, NeitherFreezesTheWindowNorSwallowsTheCloseRequest) {
     gtk_grab_remove(menu);
     gtk_widget_destroy(menu);
     g_object_unref(menu);
-    EXPECT_EQ(ErrorOutput::complaints(errors.fresh()), "");
+    EXPECT_EQ(toolkitComplaints(errors.fresh()), "");
 }
 
 }  // namespace

@@ -518,7 +518,7 @@ void Session::probe() {
         WorkflowModel model;
         model.clear();
         expect("after Obrisi again", model);
-        const std::string complaints = ErrorOutput::complaints(errors.fresh());
+        const std::string complaints = toolkitComplaints(errors.fresh());
         if (!complaints.empty()) fail("the toolkit complained:\n" + complaints);
     });
 }
