@@ -582,25 +582,30 @@ TEST_F(MouseTest, RealDragFollowsEveryMotionToTheLastOneBeforeTheRelease) {
 
 namespace {
 
-// Counts the times the window's frame clock has begun a frame, the moment GDK hands on every
-// event it held back.
-class FrameCounter {
+// Counts the emissions of one signal of one object while it lives; the handler takes the count
+// as its first argument and ignores the signal's own.
+class SignalCount {
 public:
-    explicit FrameCounter(wxWindow* frame)
-        : clock_(gdk_window_get_frame_clock(gtk_widget_get_window(frame->GetHandle()))) {
-        handler_ = g_signal_connect_swapped(clock_, "flush-events",
-                                            G_CALLBACK(+[](int* n) { ++*n; }), &frames);
-    }
-    ~FrameCounter() { g_signal_handler_disconnect(clock_, handler_); }
-    FrameCounter(const FrameCounter&) = delete;
-    FrameCounter& operator=(const FrameCounter&) = delete;
+    SignalCount(gpointer instance, const char* signal)
+        : instance_(instance),
+          handler_(g_signal_connect_swapped(instance, signal, G_CALLBACK(+[](int* n) { ++*n; }),
+                                            &count)) {}
+    ~SignalCount() { g_signal_handler_disconnect(instance_, handler_); }
+    SignalCount(const SignalCount&) = delete;
+    SignalCount& operator=(const SignalCount&) = delete;
 
-    int frames = 0;
+    int count = 0;
 
 private:
-    GdkFrameClock* clock_;
+    gpointer instance_;
     gulong handler_;
 };
+
+// The clock of the window's frames; each frame begins with its "flush-events", when GDK hands on
+// every event it held back.
+GdkFrameClock* frameClockOf(wxWindow* frame) {
+    return gdk_window_get_frame_clock(gtk_widget_get_window(frame->GetHandle()));
+}
 
 }  // namespace
 
@@ -611,10 +616,10 @@ TEST_F(MouseTest, RealMotionReachesTheCanvasBeforeTheNextFrame) {
     startPlacing(1);
     leftClick({150, 150});
     moveOverCanvas(150, 150);
-    FrameCounter counter(frame);
+    SignalCount frames(frameClockOf(frame), "flush-events");
     int framesBefore = -1;
     canvas->Bind(wxEVT_MOTION, [&](wxMouseEvent& event) {
-        framesBefore = counter.frames;
+        framesBefore = frames.count;
         event.Skip();
     });
     const wxPoint path[] = {{170, 160}, {230, 210}, {300, 330}, {90, 520}};
@@ -625,7 +630,7 @@ TEST_F(MouseTest, RealMotionReachesTheCanvasBeforeTheNextFrame) {
             SCOPED_TRACE(testing::Message() << "motion to " << p.x << "," << p.y);
             framesBefore = -1;
             sendMotionsOverCanvas({p});
-            counter.frames = 0;
+            frames.count = 0;
             EXPECT_TRUE(waitFor([&] { return framesBefore >= 0; })) << "the motion never came";
             EXPECT_EQ(framesBefore, 0) << "the motion waited for a frame";
             sync();
@@ -691,43 +696,25 @@ TEST_F(MouseTest, MotionOvertakenByANewerOneNeverReachesTheCanvas) {
     newest = nullptr;
 }
 
-// Counts the times GTK lays a widget out.
-class LayoutCounter {
-public:
-    explicit LayoutCounter(wxWindow* window)
-        : widget_(static_cast<GtkWidget*>(window->GetHandle())),
-          handler_(g_signal_connect(widget_, "size-allocate",
-                                    G_CALLBACK(+[](GtkWidget*, GdkRectangle*, int* n) { ++*n; }),
-                                    &layouts)) {}
-    ~LayoutCounter() { g_signal_handler_disconnect(widget_, handler_); }
-    LayoutCounter(const LayoutCounter&) = delete;
-    LayoutCounter& operator=(const LayoutCounter&) = delete;
-
-    int layouts = 0;
-
-private:
-    GtkWidget* widget_;
-    gulong handler_;
-};
-
 // Each motion here gives the readout a text of another width. Every control has a fixed place, so
 // the new size is laid out inside the control panel: laying the whole window out again would ask
 // the X server where the window and its monitor are, up to 60 times a second during a drag.
 TEST_F(MouseTest, ReadoutsNewSizeLeavesTheWindowsLayoutAlone) {
     startPlacing(1);
     moveOverCanvas(288, 288);
-    const LayoutCounter window(frame);
-    const LayoutCounter readout(frame->testLabel);
+    // GTK lays a widget out on its "size-allocate".
+    const SignalCount window(frame->GetHandle(), "size-allocate");
+    const SignalCount readout(frame->testLabel->GetHandle(), "size-allocate");
     // Two minus signs, then none, and again.
     const wxPoint pixels[] = {{0, 576}, {576, 0}, {0, 576}, {576, 0}};
     for (const wxPoint& p : pixels) {
         SCOPED_TRACE(testing::Message() << "motion to " << p.x << "," << p.y);
-        const int seen = readout.layouts;
+        const int seen = readout.count;
         const int width = frame->testLabel->GetSize().x;
         moveOverCanvas(p.x, p.y);
         ASSERT_NE(frame->testLabel->GetSize().x, width) << "the text kept its width";
-        ASSERT_TRUE(waitFor([&] { return readout.layouts > seen; }))
+        ASSERT_TRUE(waitFor([&] { return readout.count > seen; }))
             << "the readout was not laid out";
     }
-    EXPECT_EQ(window.layouts, 0);
+    EXPECT_EQ(window.count, 0);
 }
