@@ -487,12 +487,14 @@ RunResult runAndClose(const std::string& program, const std::string& watched,
         // The close request must find the program at its event loop.
         result.answeredPing = answersPing(display, window, child, 15000);
         readClass(display, window, result);
-        // The canvas paints once it is shown; its colour is waited for only where asked.
-        result.canvasPixels = clearColourPixels(display, window);
-        const auto painted = Clock::now() + std::chrono::seconds(10);
-        while (result.canvasPixels < canvasPixels && Clock::now() < painted) {
-            sleepMs(50);
+        // The canvas paints once it is shown; its colour is read, and waited for, only where asked.
+        if (canvasPixels > 0) {
             result.canvasPixels = clearColourPixels(display, window);
+            const auto painted = Clock::now() + std::chrono::seconds(10);
+            while (result.canvasPixels < canvasPixels && Clock::now() < painted) {
+                sleepMs(50);
+                result.canvasPixels = clearColourPixels(display, window);
+            }
         }
         sendCloseRequest(display, window);
         result.endedAfterClose = child.waitExit(15000);

@@ -100,7 +100,8 @@ struct RunResult {
 
     // The window's WM_CLASS, which docks match against a desktop entry's StartupWMClass.
     std::string wmName, wmClass;
-    // Pixels of the window in the canvas's clear colour, as the X server shows them.
+    // Pixels of the window in the canvas's clear colour, as the X server shows them; counted only
+    // when runAndClose is asked for canvasPixels.
     long canvasPixels = 0;
 };
 
