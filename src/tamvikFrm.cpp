@@ -1,9 +1,12 @@
 #include "tamvikFrm.h"
 
+#include <algorithm>
+
 #include <wx/fontenum.h>
 #include <wx/settings.h>
 
 #include "BSplineCurve.h"
+#include "FrameLayout.h"
 #include "MyGLCanvas.h"
 #include "Port.h"
 
@@ -22,6 +25,46 @@ W* settle(W* window, Initial initial, const wxFont& font) {
     if (initial & DISABLED) window->Enable(false);
     window->SetFont(font);
     return window;
+}
+
+const char* const COUNT_CAPTION = "Broj tocaka( <102):";
+const char* const POINTS_HINT = "Odredite tocke misem!";
+const char* const DEGREE_CAPTION = "Stupanj krivulje:";
+const char* const READOUT_CAPTION = "Koordinate:";
+const char* const REFINE_LABEL = "Unif. Ref.";
+const char* const CLEAR_LABEL = "Obrisi";
+
+// How much the layout grows for the panel's font: each text against the room the layout as drawn
+// gives it. A label has up to the control right of it, keeping 4 px clear; a button's label stays
+// 8 px inside each edge; every row holds one line of 14 px.
+double layoutScaleFor(const wxWindow* panel) {
+    constexpr int CLEAR = 4, EDGES = 2 * 8, LINE = 14;
+    const auto width = [panel](const wxString& text) { return panel->GetTextExtent(text).x; };
+    char widestReadout[64];
+    formatCoordinates(widestReadout, sizeof widestReadout, -0.996534, -0.996534);
+    return layout::scaleToFit({
+        {width(COUNT_CAPTION) + CLEAR, layout::CANVAS_X - 25},
+        {width(POINTS_HINT) + CLEAR, 157 - 24},
+        {width(DEGREE_CAPTION) + CLEAR, layout::CANVAS_X - 25},
+        {width(READOUT_CAPTION) + CLEAR, layout::CANVAS_X - 23},
+        {width(widestReadout) + CLEAR, layout::CANVAS_X - 27},
+        {width("OK"), 35 - EDGES},
+        {width(REFINE_LABEL), 75 - EDGES},
+        {width(CLEAR_LABEL), 75 - EDGES},
+        {panel->GetTextExtent(POINTS_HINT).y, LINE},
+    });
+}
+
+bool isEnterKey(const wxKeyEvent& event) {
+    return (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) &&
+           !event.HasAnyModifiers();
+}
+
+// Presses an enabled button as a click would.
+void press(wxButton* button) {
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
 }
 
 }  // namespace
@@ -50,6 +93,19 @@ tamvikFrm::tamvikFrm(wxWindow* parent, int id, const wxString& title, const wxPo
     CreateGUIControls();
     glCanvas = new MyGLCanvas(WxPanelCanvas, WxPanelControls, ID_GLCANVAS, wxPoint(0, 0),
                               wxSize(577, 577), 0, "GLCanvas", nullptr, wxNullPalette);
+    arrangeTabOrder();
+    // Return in a text box does what the OK beside it does, while that is enabled.
+    WxEdit_br_tocaka->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        pressOnEnter(event, WxButton_br_tocaka);
+    });
+    WxEditKnots->Bind(wxEVT_KEY_DOWN,
+                      [this](wxKeyEvent& event) { pressOnEnter(event, WxButtonKnots); });
+    // The decorations a window manager adds, a taller menu bar or larger text can leave the
+    // client area smaller than the layout; the window then grows instead of hiding part of it.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        holdLayout();
+    });
     port::guardContextMenuKey(WxEdit_br_tocaka);
     port::guardContextMenuKey(WxEditKnots);
     port::guardContextMenuKey(WxSpinCtrlDegree);
@@ -81,76 +137,86 @@ void tamvikFrm::CreateGUIControls() {
     // As for the frame: the readout's repaints, up to 60 a second during a drag, are the panel's.
     WxPanelControls->SetBackgroundStyle(wxBG_STYLE_SYSTEM);
 
+    // The layout as drawn, grown as much as the font's text needs; the canvas keeps its size.
+    const double scale = layoutScaleFor(WxPanelControls);
+    const auto at = [scale](int x, int y) {
+        return wxPoint(layout::scaled(x, scale), layout::rowTop(y, scale));
+    };
+    const auto sized = [scale](int width, int height) {
+        return wxSize(layout::scaled(width, scale), layout::scaled(height, scale));
+    };
+    const layout::Size panel = layout::panelNeeded(scale);
+    panelNeeded = wxSize(panel.width, panel.height);
+
     // The readout's new size with every pointer motion is no reason to lay the window out again.
     port::keepResizesInPanel(WxPanelControls);
-    WxPanelCanvas = new wxPanel(WxPanelControls, ID_WXPANELCANVAS, wxPoint(218, 39),
-                                wxSize(577, 577), panelStyle);
+    WxPanelCanvas = new wxPanel(WxPanelControls, ID_WXPANELCANVAS,
+                                wxPoint(layout::scaled(layout::CANVAS_X, scale), layout::CANVAS_Y),
+                                wxSize(layout::CANVAS_SIDE, layout::CANVAS_SIDE), panelStyle);
     WxPanelCanvas->Enable(false);
     WxPanelCanvas->SetForegroundColour(*wxLIGHT_GREY);
     WxPanelCanvas->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_SCROLLBAR));
     WxPanelCanvas->SetFont(font);
 
     wxPanel* const p = WxPanelControls;
-    WxStaticText1 =
-        settle(new wxStaticText(p, ID_WXSTATICTEXT1, "Broj tocaka( <102):", wxPoint(25, 67),
-                                wxDefaultSize, 0, "WxStaticText1"),
-               NONE, font);
+    WxStaticText1 = settle(new wxStaticText(p, ID_WXSTATICTEXT1, COUNT_CAPTION, at(25, 67),
+                                            wxDefaultSize, 0, "WxStaticText1"),
+                           NONE, font);
     WxEdit_br_tocaka =
-        settle(new wxTextCtrl(p, ID_WXEDIT_BR_TOCAKA, "", wxPoint(25, 95), wxSize(66, 19), 0,
+        settle(new wxTextCtrl(p, ID_WXEDIT_BR_TOCAKA, "", at(25, 95), sized(66, 19), 0,
                               wxDefaultValidator, "WxEdit_br_tocaka"),
                NONE, font);
     WxButton_br_tocaka =
-        settle(new wxButton(p, ID_WXBUTTON_BR_TOCAKA, "OK", wxPoint(112, 91), wxSize(35, 26), 0,
+        settle(new wxButton(p, ID_WXBUTTON_BR_TOCAKA, "OK", at(112, 91), sized(35, 26), 0,
                             wxDefaultValidator, "WxButton_br_tocaka"),
                DISABLED, font);
-    WxStaticText2 = settle(new wxStaticText(p, ID_WXSTATICTEXT2, "Odredite tocke misem!",
-                                            wxPoint(24, 138), wxDefaultSize, 0, "WxStaticText2"),
+    WxStaticText2 = settle(new wxStaticText(p, ID_WXSTATICTEXT2, POINTS_HINT, at(24, 138),
+                                            wxDefaultSize, 0, "WxStaticText2"),
                            DISABLED, font);
-    testLabel = settle(port::newOneLineLabel(p, ID_TESTLABEL, "0", wxPoint(27, 573), "testLabel"),
+    testLabel = settle(port::newOneLineLabel(p, ID_TESTLABEL, "0", at(27, 573), "testLabel"),
                        NONE, font);
     WxSpinCtrlDegree =
-        settle(port::newCompactSpinCtrl(p, ID_WXSPINCTRLDEGREE, "2", wxPoint(21, 201),
-                                        wxSize(83, 24), wxSP_ARROW_KEYS, 2, 100, 2, "wxSpinCtrl"),
+        settle(port::newCompactSpinCtrl(p, ID_WXSPINCTRLDEGREE, "2", at(21, 201), sized(83, 24),
+                                        wxSP_ARROW_KEYS, 2, 100, 2, "wxSpinCtrl"),
                DISABLED, font);
-    WxStaticText3 =
-        settle(new wxStaticText(p, ID_WXSTATICTEXT3, "Stupanj krivulje:", wxPoint(25, 174),
-                                wxDefaultSize, 0, "WxStaticText3"),
-               DISABLED, font);
-    WxButtonTocke = settle(new wxButton(p, ID_WXBUTTONTOCKE, "OK", wxPoint(157, 135),
-                                        wxSize(36, 25), 0, wxDefaultValidator, "WxButtonTocke"),
+    WxStaticText3 = settle(new wxStaticText(p, ID_WXSTATICTEXT3, DEGREE_CAPTION, at(25, 174),
+                                            wxDefaultSize, 0, "WxStaticText3"),
                            DISABLED, font);
-    WxStaticText4 = settle(new wxStaticText(p, ID_WXSTATICTEXT4, "Koordinate:", wxPoint(23, 540),
+    WxButtonTocke = settle(new wxButton(p, ID_WXBUTTONTOCKE, "OK", at(157, 135), sized(36, 25), 0,
+                                        wxDefaultValidator, "WxButtonTocke"),
+                           DISABLED, font);
+    WxStaticText4 = settle(new wxStaticText(p, ID_WXSTATICTEXT4, READOUT_CAPTION, at(23, 540),
                                             wxDefaultSize, 0, "WxStaticText4"),
                            NONE, font);
-    WxCheckBoxRotation = settle(
-        new wxCheckBox(p, ID_WXCHECKBOXROTATION, "Rotacija", wxPoint(22, 475), wxSize(66, 18),
-                       wxALIGN_RIGHT, wxDefaultValidator, "WxCheckBoxRotation"),
-        HIDDEN, font);
-    WxButtonClear = settle(new wxButton(p, ID_WXBUTTONCLEAR, "Obrisi", wxPoint(21, 436),
-                                        wxSize(75, 24), 0, wxDefaultValidator, "WxButtonClear"),
+    WxCheckBoxRotation =
+        settle(new wxCheckBox(p, ID_WXCHECKBOXROTATION, "Rotacija", at(22, 475), sized(66, 18),
+                              wxALIGN_RIGHT, wxDefaultValidator, "WxCheckBoxRotation"),
+               HIDDEN, font);
+    WxButtonClear = settle(new wxButton(p, ID_WXBUTTONCLEAR, CLEAR_LABEL, at(21, 436),
+                                        sized(75, 24), 0, wxDefaultValidator, "WxButtonClear"),
                            NONE, font);
     WxCheckBoxZoom =
-        settle(new wxCheckBox(p, ID_WXCHECKBOXZOOM, "Zoom", wxPoint(22, 507), wxSize(65, 16),
+        settle(new wxCheckBox(p, ID_WXCHECKBOXZOOM, "Zoom", at(22, 507), sized(65, 16),
                               wxALIGN_RIGHT, wxDefaultValidator, "WxCheckBoxZoom"),
                HIDDEN, font);
     WxStaticTextKnots = settle(new wxStaticText(p, ID_WXSTATICTEXTKNOTS,
-                                                "Upisi cvorove odvojene zarezom:", wxPoint(12, 253),
+                                                "Upisi cvorove odvojene zarezom:", at(12, 253),
                                                 wxDefaultSize, 0, "WxStaticTextKnots"),
                                HIDDEN_DISABLED, font);
-    WxButtonDegree = settle(new wxButton(p, ID_WXBUTTONDEGREE, "OK", wxPoint(125, 200),
-                                         wxSize(39, 25), 0, wxDefaultValidator, "WxButtonDegree"),
+    WxButtonDegree = settle(new wxButton(p, ID_WXBUTTONDEGREE, "OK", at(125, 200), sized(39, 25),
+                                         0, wxDefaultValidator, "WxButtonDegree"),
                             DISABLED, font);
-    WxButtonKnots = settle(new wxButton(p, ID_WXBUTTONKNOTS, "OK", wxPoint(155, 333),
-                                        wxSize(34, 26), 0, wxDefaultValidator, "WxButtonKnots"),
+    WxButtonKnots = settle(new wxButton(p, ID_WXBUTTONKNOTS, "OK", at(155, 333), sized(34, 26), 0,
+                                        wxDefaultValidator, "WxButtonKnots"),
                            HIDDEN_DISABLED, font);
-    WxEditKnots = settle(new wxTextCtrl(p, ID_WXEDITKNOTS, "", wxPoint(9, 292), wxSize(173, 22), 0,
+    WxEditKnots = settle(new wxTextCtrl(p, ID_WXEDITKNOTS, "", at(9, 292), sized(173, 22), 0,
                                         wxDefaultValidator, "WxEditKnots"),
                          HIDDEN_DISABLED, font);
-    tmpLabel = settle(new wxStaticText(p, ID_TMPLABEL, "tmpLabel", wxPoint(23, 609), wxDefaultSize,
-                                       0, "tmpLabel"),
+    tmpLabel = settle(new wxStaticText(p, ID_TMPLABEL, "tmpLabel", at(23, 609), wxDefaultSize, 0,
+                                       "tmpLabel"),
                       HIDDEN, font);
-    WxButtonUnifRef = settle(new wxButton(p, ID_WXBUTTONUNIFREF, "Unif. Ref.", wxPoint(15, 326),
-                                          wxSize(75, 25), 0, wxDefaultValidator, "WxButtonUnifRef"),
+    WxButtonUnifRef = settle(new wxButton(p, ID_WXBUTTONUNIFREF, REFINE_LABEL, at(15, 326),
+                                          sized(75, 25), 0, wxDefaultValidator, "WxButtonUnifRef"),
                              DISABLED, font);
 
     WxMenuBar = new wxMenuBar();
@@ -168,9 +234,71 @@ void tamvikFrm::CreateGUIControls() {
     SetIcon(wxNullIcon);
     SetSize(15, 10, 866, 684, wxSIZE_AUTO);
     Centre(wxBOTH);
+    holdLayout();
 
     // Some window managers make the toolkit realise the frame before it has its size.
     port::realiseAtOwnSize(this);
+}
+
+void tamvikFrm::holdLayout() {
+    // The window's own outer size where that holds the layout, else just enough more.
+    const wxSize decorations = GetSize() - GetClientSize();
+    wxSize client = wxSize(866, 684) - decorations;
+    client.IncTo(panelNeeded);
+    const bool resized = client != GetClientSize();
+    if (resized) {
+        // The panel first: a window that cannot be resized by the user is never made smaller
+        // than what it holds asks for.
+        WxPanelControls->SetSize(client);
+        SetClientSize(client);
+    }
+    // The outer size the toolkit centres by holds once the window manager has framed the window;
+    // until then, and whenever it is resized, it is centred again.
+    if (resized || !centredInFrame) {
+        Centre(wxBOTH);
+        centredInFrame = port::frameExtentsKnown(this);
+    }
+}
+
+// The controls in the order the workflow takes them: Tab follows it, and focus moves along it.
+std::vector<wxWindow*> tamvikFrm::workflowOrder() const {
+    return {WxEdit_br_tocaka, WxButton_br_tocaka, WxPanelCanvas,  WxButtonTocke,
+            WxSpinCtrlDegree, WxButtonDegree,     WxEditKnots,    WxButtonKnots,
+            WxButtonUnifRef,  WxButtonClear};
+}
+
+void tamvikFrm::arrangeTabOrder() {
+    const std::vector<wxWindow*> order = workflowOrder();
+    for (std::size_t i = 1; i < order.size(); ++i) order[i]->MoveAfterInTabOrder(order[i - 1]);
+    // The canvas takes only the mouse; a Tab stop there would do nothing. Tab from a canvas just
+    // clicked goes on to the points' OK.
+    WxPanelCanvas->DisableFocusFromKeyboard();
+    glCanvas->DisableFocusFromKeyboard();
+}
+
+void tamvikFrm::pressOnEnter(wxKeyEvent& event, wxButton* ok) {
+    if (isEnterKey(event) && ok->IsEnabled()) {
+        press(ok);
+        return;
+    }
+    event.Skip();
+}
+
+void tamvikFrm::passFocusOn(wxWindow* from) {
+    if (from->IsEnabled()) return;
+    const wxWindow* focus = FindFocus();
+    if (focus != nullptr && focus != from && focus->IsEnabled()) return;
+    const std::vector<wxWindow*> order = workflowOrder();
+    const auto start = std::find(order.begin(), order.end(), from);
+    if (start == order.end()) return;
+    const std::size_t first = static_cast<std::size_t>(start - order.begin());
+    for (std::size_t step = 1; step < order.size(); ++step) {
+        wxWindow* next = order[(first + step) % order.size()];
+        if (next->IsShown() && next->IsEnabled() && next->AcceptsFocusFromKeyboard()) {
+            next->SetFocus();
+            return;
+        }
+    }
 }
 
 void tamvikFrm::OnClose(wxCloseEvent&) { Destroy(); }
@@ -189,6 +317,7 @@ void tamvikFrm::WxButton_br_tocakaClick(wxCommandEvent&) {
     WxStaticText2->Enable(true);
     WxPanelCanvas->Enable(true);
     WxEdit_br_tocaka->Enable(false);
+    passFocusOn(WxEdit_br_tocaka);
 }
 
 void tamvikFrm::WxButtonTockeClick(wxCommandEvent&) {
@@ -237,6 +366,7 @@ void tamvikFrm::WxButtonDegreeClick(wxCommandEvent&) {
     WxStaticText2->Enable(false);
     WxButtonTocke->Enable(false);
     WxButtonUnifRef->Enable(true);
+    passFocusOn(WxButtonDegree);
 }
 
 void tamvikFrm::WxButtonKnotsClick(wxCommandEvent&) {
@@ -250,4 +380,5 @@ void tamvikFrm::WxButtonUnifRefClick(wxCommandEvent&) {
     glCanvas->drawCurve = true;
     glCanvas->Draw();
     if (refinementExhausted(glCanvas->curve)) WxButtonUnifRef->Enable(false);
+    passFocusOn(WxButtonUnifRef);
 }

@@ -10,6 +10,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <vector>
+
 class MyGLCanvas;
 
 // The identifiers of the frame, its windows and its menu item; the event table binds the
@@ -90,6 +92,22 @@ public:
 
 private:
     void CreateGUIControls();
+
+    // Sizes the window to its own outer size, or larger where the client area would not hold the
+    // whole layout, and centres it.
+    void holdLayout();
+    std::vector<wxWindow*> workflowOrder() const;
+    void arrangeTabOrder();
+    // Presses ok for Return in a text box, while ok is enabled; other keys go on.
+    void pressOnEnter(wxKeyEvent& event, wxButton* ok);
+    // After from disabled itself with the focus, gives it to the next enabled control in the
+    // workflow's order.
+    void passFocusOn(wxWindow* from);
+
+    // The least client area that holds the canvas and its margins at the layout's scale.
+    wxSize panelNeeded;
+    // Whether the window was last centred with the window manager's frame known.
+    bool centredInFrame = false;
 
     wxDECLARE_EVENT_TABLE();
 };

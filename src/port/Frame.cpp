@@ -3,6 +3,9 @@
 // Seen with wxGTK 3.2.2 and GTK 3.24.38 (Adwaita), each under its heading below, with where the
 // toolkit's or GTK's source shows it and when it can go.
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
@@ -159,6 +162,29 @@ void port::realiseAtOwnSize(wxWindow* frame) {
     GtkAllocation allocation{0, 0, 0, 0};
     gtk_window_get_size(GTK_WINDOW(window), &allocation.width, &allocation.height);
     gtk_widget_set_allocation(window, &allocation);
+}
+
+// The toolkit sizes and centres the frame by what it knows of the window manager's frame at the
+// time: its answer to _NET_REQUEST_FRAME_EXTENTS, or nothing. Some window managers put their
+// frame round the window only once it is mapped (metacity at a larger text size, fluxbox), and
+// the toolkit then keeps the client area and lets the outer size grow without centring it again
+// (src/gtk/toplevel.cpp, GTKUpdateDecorSize), so the frame ends up off-centre by half the title
+// bar or more. The property tells when the frame the toolkit measures is the real one. Can go
+// once the toolkit centres again when it learns the frame's extents.
+bool port::frameExtentsKnown(wxWindow* frame) {
+    GdkWindow* window = gtk_widget_get_window(static_cast<GtkWidget*>(frame->GetHandle()));
+    if (window == nullptr || !GDK_IS_X11_WINDOW(window)) return false;
+    const Atom extents =
+        gdk_x11_get_xatom_by_name_for_display(gdk_window_get_display(window), "_NET_FRAME_EXTENTS");
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool read = XGetWindowProperty(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window),
+                                         extents, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                                         &after, &data) == Success;
+    if (data != nullptr) XFree(data);
+    return read && type == XA_CARDINAL && format == 32 && count == 4;
 }
 
 // Every control has a fixed place in the panel, so a change of a control's size (the readout's,

@@ -59,6 +59,9 @@ void giveOwnWindowGroup(wxWindow* frame);
 // below its minimum.
 void realiseAtOwnSize(wxWindow* frame);
 
+// Whether the window manager has framed the window and announced its frame's extents.
+bool frameExtentsKnown(wxWindow* frame);
+
 // A change of a child's size is laid out inside the panel, not through the whole window.
 void keepResizesInPanel(wxWindow* panel);
 

@@ -241,6 +241,9 @@ Child::Child(const std::vector<std::string>& argv, const std::vector<std::string
     if (pipe(errors) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
+        // A group of its own, so that whatever the child starts (a session bus, a window
+        // manager under dbus-run-session) ends with it.
+        setpgid(0, 0);
         dup2(errors[1], STDERR_FILENO);
         close(errors[0]);
         close(errors[1]);
@@ -255,9 +258,9 @@ Child::Child(const std::vector<std::string>& argv, const std::vector<std::string
 }
 
 Child::~Child() {
-    if (!ended_ && pid_ > 0) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, &status_, 0);
+    if (pid_ > 0) {
+        kill(-pid_, SIGKILL);
+        if (!ended_) waitpid(pid_, &status_, 0);
     }
     if (errorFd_ >= 0) close(errorFd_);
 }

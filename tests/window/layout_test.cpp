@@ -1,0 +1,276 @@
+// The whole window is usable on the desktops users have: each window manager's frame, larger
+// text, another face, a small screen. The real window reports what GTK laid out and drew (see
+// layout_report.cpp); the X server tells where the window manager put it.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ProgramRun.h"
+
+namespace {
+
+struct Box {
+    int x = 0, y = 0, width = 0, height = 0;
+    int right() const { return x + width; }
+    int bottom() const { return y + height; }
+};
+
+struct Text {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+struct Report {
+    int width = 0, height = 0;
+    std::map<std::string, Box> boxes;
+    std::map<std::string, Text> texts;
+    std::map<std::string, int> lines;
+};
+
+Report readReport(const std::string& path) {
+    Report report;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string kind, name;
+        fields >> kind;
+        if (kind == "window") {
+            fields >> report.width >> report.height;
+            continue;
+        }
+        fields >> name;
+        if (kind == "box") {
+            Box& b = report.boxes[name];
+            fields >> b.x >> b.y >> b.width >> b.height;
+        } else if (kind == "text") {
+            Text& t = report.texts[name];
+            fields >> t.left >> t.top >> t.right >> t.bottom;
+        } else if (kind == "line") {
+            fields >> report.lines[name];
+        }
+    }
+    return report;
+}
+
+// The layout's positions were drawn for a canvas at x = 218; its scale shows in where the canvas
+// now is, and the margins right of and below the canvas grow with it.
+constexpr int CANVAS_SIDE = 577;
+double scaleOf(const Report& r) { return r.boxes.at("GLCanvas").x / 218.0; }
+int scaledMargin(int margin, double scale) { return static_cast<int>(std::lround(margin * scale)); }
+
+// The bottom of the lowest of the canvas and the controls.
+int lowestBottom(const Report& r) {
+    int lowest = 0;
+    for (const auto& [name, b] : r.boxes) lowest = std::max(lowest, b.bottom());
+    return lowest;
+}
+
+// What of the window lies outside its client area or runs into something else; empty if nothing.
+std::string layoutFaults(const Report& r) {
+    std::ostringstream faults;
+    for (const auto& [name, b] : r.boxes) {
+        if (b.x < 0 || b.y < 0 || b.right() > r.width || b.bottom() > r.height) {
+            faults << name << " " << b.width << "x" << b.height << "+" << b.x << "+" << b.y
+                   << " is not wholly inside the " << r.width << "x" << r.height
+                   << " client area; ";
+        }
+    }
+    const Box& canvas = r.boxes.at("GLCanvas");
+    const double scale = scaleOf(r);
+    if (canvas.width != CANVAS_SIDE || canvas.height != CANVAS_SIDE) {
+        faults << "the canvas is " << canvas.width << "x" << canvas.height << "; ";
+    }
+    if (r.width - canvas.right() < scaledMargin(55, scale) - 1 ||
+        r.height - canvas.bottom() < scaledMargin(32, scale) - 1) {
+        faults << "the margin right of and below the canvas is " << r.width - canvas.right()
+               << " x " << r.height - canvas.bottom() << "; ";
+    }
+    // Each label's drawn text ends before what stands right of it and the canvas, and above
+    // what stands below it.
+    const std::vector<std::pair<std::string, std::vector<std::string>>> rightOf = {
+        {"WxStaticText2", {"WxButtonTocke"}},
+    };
+    const std::vector<std::pair<std::string, std::vector<std::string>>> above = {
+        {"WxStaticText1", {"WxEdit_br_tocaka", "WxButton_br_tocaka"}},
+        {"WxStaticText2", {"WxStaticText3"}},
+        {"WxStaticText3", {"wxSpinCtrl", "WxButtonDegree"}},
+        {"WxStaticText4", {"testLabel"}},
+    };
+    for (const char* label :
+         {"WxStaticText1", "WxStaticText2", "WxStaticText3", "WxStaticText4", "testLabel"}) {
+        if (r.texts.count(label) == 0) {
+            faults << label << " drew no text; ";
+            continue;
+        }
+        const Text& t = r.texts.at(label);
+        if (t.right >= canvas.x) faults << label << "'s text runs into the canvas; ";
+    }
+    for (const auto& [label, neighbours] : rightOf) {
+        for (const std::string& n : neighbours) {
+            if (r.texts.at(label).right >= r.boxes.at(n).x) {
+                faults << label << "'s text ends at " << r.texts.at(label).right << ", under "
+                       << n << " from " << r.boxes.at(n).x << "; ";
+            }
+        }
+    }
+    for (const auto& [label, neighbours] : above) {
+        for (const std::string& n : neighbours) {
+            if (r.texts.at(label).bottom > r.boxes.at(n).y) {
+                faults << label << "'s text reaches down to " << r.texts.at(label).bottom
+                       << ", under " << n << " from " << r.boxes.at(n).y << "; ";
+            }
+        }
+    }
+    // A button's text keeps 2 px from its sides and stays inside it top to bottom.
+    for (const char* button : {"WxButton_br_tocaka", "WxButtonTocke", "WxButtonDegree",
+                               "WxButtonUnifRef", "WxButtonClear"}) {
+        const Box& b = r.boxes.at(button);
+        const Text& t = r.texts.at(button);
+        if (t.left < b.x + 2 || t.right > b.right() - 2 || t.top < b.y || t.bottom > b.bottom()) {
+            faults << button << "'s text " << t.right - t.left << "x" << t.bottom - t.top
+                   << " does not fit its " << b.width << "x" << b.height << " button; ";
+        }
+    }
+    // A text box is as tall as its line of text.
+    for (const auto& [box, line] : r.lines) {
+        if (r.boxes.at(box).height < line) {
+            faults << box << " is " << r.boxes.at(box).height << " px high for a line of " << line
+                   << "; ";
+        }
+    }
+    return faults.str();
+}
+
+// A fontconfig set-up with only the DejaVu faces, as an install without recommended packages
+// has.
+std::string onlyDejaVu(const std::string& dir) {
+    const std::string path = dir + "/fonts.conf";
+    std::ofstream(path) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                           "<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir>"
+                           "<cachedir>"
+                        << dir << "/cache</cachedir></fontconfig>\n";
+    return path;
+}
+
+struct LayoutCase {
+    const char* name;
+    std::vector<std::string> windowManager;  // empty: none
+    std::vector<std::string> env;
+    bool dejaVuOnly;
+    const char* screen;
+    // How far off the centre the frame may be, and whether the outer size is the window's own
+    // (or just enough larger). Where the toolkit cannot know the frame it will get, these are
+    // what it can do; the closing comment of the table says why.
+    int centreTolerance = 3;
+    bool outerSizeChecked = true;
+};
+
+const std::vector<std::string> METACITY = {"metacity", "--no-composite", "--sm-disable"};
+const char* const SCREEN = "1920x1080x24";
+
+// clang-format off
+const LayoutCase CASES[] = {
+    // Each window manager's own frame, at the default text.
+    {"NoWindowManager", {},                                                      {}, false, SCREEN},
+    {"metacity",        METACITY,                                                {}, false, SCREEN},
+    {"mutter",          {"dbus-run-session", "--", "mutter", "--x11", "--replace"}, {}, false, SCREEN},
+    {"xfwm4",           {"dbus-run-session", "--", "xfwm4", "--compositor=off"}, {}, false, SCREEN},
+    {"openbox",         {"openbox"},                                             {}, false, SCREEN},
+    {"icewm",           {"icewm"},                                               {}, false, SCREEN, 16, false},
+    {"fluxbox",         {"fluxbox"},                                             {}, false, SCREEN, 5, false},
+    // Text set-ups under metacity.
+    {"TextScale1_25",   METACITY, {"GDK_DPI_SCALE=1.25"}, false, SCREEN},
+    {"TextScale1_5",    METACITY, {"GDK_DPI_SCALE=1.5"},  false, SCREEN},
+    {"TextScale2",      METACITY, {"GDK_DPI_SCALE=2"},    false, SCREEN},
+    {"OnlyDejaVu",      METACITY, {},                     true,  SCREEN, 6, false},
+    // The commonest laptop screen, with text a step larger.
+    {"Laptop1366x768TextScale1_25", METACITY, {"GDK_DPI_SCALE=1.25"}, false, "1366x768x24"},
+};
+// clang-format on
+// icewm answers the toolkit's request for the frame's extents with 5 px borders and then frames
+// the window with 2 px ones, and places the frame 13 px above where the toolkit asks; fluxbox
+// answers with no frame at all and frames the window once it is mapped, keeping the client area.
+// Only DejaVu under metacity: the window is mapped a little larger than the layout needs before
+// metacity frames it, and GTK keeps a window the user cannot resize at the size it mapped with,
+// while the toolkit centres the size it asked for.
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
+class LayoutTest : public testing::TestWithParam<LayoutCase> {};
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char name[] = "/tmp/layout-test.XXXXXX";
+        path = mkdtemp(name);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+};
+
+}  // namespace
+
+TEST_P(LayoutTest, WholeWindowIsInsideItsFrameCentredAndNothingOverlaps) {
+    const LayoutCase& c = GetParam();
+    XServer server(c.screen);
+    ASSERT_TRUE(server.ok()) << "Xvfb did not start";
+    if (!c.windowManager.empty()) {
+        ASSERT_TRUE(server.startWindowManager(c.windowManager)) << c.name << " did not start";
+    }
+    TempDir dir;
+    std::vector<std::string> env = {"GDK_BACKEND", "GDK_SCALE", "GDK_DPI_SCALE",
+                                    "DISPLAY=" + server.name(),
+                                    "LAYOUT_REPORT=" + dir.path + "/report"};
+    if (c.dejaVuOnly) env.push_back("FONTCONFIG_FILE=" + onlyDejaVu(dir.path));
+    env.insert(env.end(), c.env.begin(), c.env.end());
+
+    const RunResult run = runAndClose(LAYOUT_REPORT_TOOL, server.name(), env);
+    ASSERT_TRUE(run.windowAppeared);
+    EXPECT_TRUE(run.endedAfterClose);
+    EXPECT_EQ(toolkitComplaints(run.errors), "");
+    const Report report = readReport(dir.path + "/report");
+    ASSERT_GT(report.width, 0) << "no report was written";
+    EXPECT_EQ(report.width, run.clientWidth);
+    EXPECT_EQ(report.height, run.clientHeight);
+    EXPECT_EQ(layoutFaults(report), "");
+
+    EXPECT_EQ(offCentre(run, c.centreTolerance), "");
+    // The outer size is the window's own where that holds the layout, and grows just enough
+    // where it does not.
+    const long* e = run.frameExtents;
+    const long outerWidth = run.clientWidth + e[0] + e[1];
+    const long outerHeight = run.clientHeight + e[2] + e[3];
+    const Box& canvas = report.boxes.at("GLCanvas");
+    const double scale = scaleOf(report);
+    if (c.outerSizeChecked) {
+        EXPECT_GE(outerWidth, 866);
+        EXPECT_GE(outerHeight, 684);
+        if (outerWidth > 866) {
+            EXPECT_LE(report.width - canvas.right(), scaledMargin(55, scale) + 1);
+        }
+        if (outerHeight > 684) {
+            EXPECT_LE(report.height - std::max(canvas.bottom(), lowestBottom(report)),
+                      scaledMargin(32, scale) + 1);
+        }
+    }
+    // The frame, title bar included, lies on the screen.
+    EXPECT_GE(run.clientX - e[0], 0);
+    EXPECT_GE(run.clientY - e[2], 0);
+    EXPECT_LE(run.clientX + run.clientWidth + e[1], run.screenWidth);
+    EXPECT_LE(run.clientY + run.clientHeight + e[3], run.screenHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, LayoutTest, testing::ValuesIn(CASES),
+                         [](const testing::TestParamInfo<LayoutCase>& test) {
+                             return std::string(test.param.name);
+                         });
