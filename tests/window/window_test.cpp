@@ -127,12 +127,13 @@ TEST_F(GuiTest, EveryWindowOfTheControlTableIsAsCreated) {
     }
 }
 
-TEST_F(GuiTest, ControlsAreTheControlPanelsChildrenInCreationOrder) {
+// The children's list is the Tab order, which follows the workflow (see the keyboard tests),
+// not the order of creation.
+TEST_F(GuiTest, ControlsAreTheControlPanelsChildren) {
     const wxWindowList& children = frame->WxPanelControls->GetChildren();
     ASSERT_EQ(children.size(), std::size(WINDOWS) - 1);
-    auto child = children.begin();
-    for (const WindowRow* row = WINDOWS + 1; row != std::end(WINDOWS); ++row, ++child) {
-        EXPECT_EQ(*child, row->get(*frame)) << row->member;
+    for (const WindowRow* row = WINDOWS + 1; row != std::end(WINDOWS); ++row) {
+        EXPECT_NE(children.Find(row->get(*frame)), nullptr) << row->member;
     }
 }
 
