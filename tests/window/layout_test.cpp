@@ -274,3 +274,22 @@ INSTANTIATE_TEST_SUITE_P(Desktops, LayoutTest, testing::ValuesIn(CASES),
                          [](const testing::TestParamInfo<LayoutCase>& test) {
                              return std::string(test.param.name);
                          });
+
+// On a screen smaller than the window, the window opens with its title bar and its top-left
+// corner on the screen, so that it can be moved to see the rest.
+TEST(SmallScreen, WindowOpensWithItsTitleBarAndTopLeftCornerOnTheScreen) {
+    XServer server("800x600x24");
+    ASSERT_TRUE(server.ok()) << "Xvfb did not start";
+    ASSERT_TRUE(server.startWindowManager(METACITY)) << "metacity did not start";
+    const RunResult run = runAndClose(
+        LAYOUT_REPORT_TOOL, server.name(),
+        {"GDK_BACKEND", "GDK_SCALE", "GDK_DPI_SCALE", "DISPLAY=" + server.name()});
+    ASSERT_TRUE(run.windowAppeared);
+    EXPECT_TRUE(run.hasFrameExtents);
+    const long* e = run.frameExtents;
+    EXPECT_GE(run.clientX - e[0], 0);
+    EXPECT_GE(run.clientY - e[2], 0);
+    EXPECT_LT(run.clientX - e[0], run.screenWidth);
+    EXPECT_LT(run.clientY, run.screenHeight);
+    EXPECT_EQ(toolkitComplaints(run.errors), "");
+}
