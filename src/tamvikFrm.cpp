@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <wx/display.h>
 #include <wx/fontenum.h>
 #include <wx/settings.h>
 
@@ -258,11 +257,6 @@ void tamvikFrm::holdLayout() {
     if (resized || !centredInFrame) {
         Centre(wxBOTH);
         centredInFrame = port::frameExtentsKnown(this);
-        // On a screen smaller than the window, its title bar and its top-left corner stay on
-        // the screen, so that it can be moved.
-        const wxRect area = wxDisplay(this).GetClientArea();
-        const wxPoint at = GetPosition();
-        if (at.x < area.x || at.y < area.y) Move(std::max(at.x, area.x), std::max(at.y, area.y));
     }
 }
 

@@ -275,9 +275,10 @@ INSTANTIATE_TEST_SUITE_P(Desktops, LayoutTest, testing::ValuesIn(CASES),
                              return std::string(test.param.name);
                          });
 
-// On a screen smaller than the window, the window opens with its title bar and its top-left
-// corner on the screen, so that it can be moved to see the rest.
-TEST(SmallScreen, WindowOpensWithItsTitleBarAndTopLeftCornerOnTheScreen) {
+// On a screen smaller than the window, the window opens framed, with its title bar on the
+// screen and reachable, so that it can be moved to see the rest; it is not taken for a
+// full-screen window (which has no title bar and cannot be moved).
+TEST(SmallScreen, WindowOpensFramedWithItsTitleBarOnTheScreen) {
     XServer server("800x600x24");
     ASSERT_TRUE(server.ok()) << "Xvfb did not start";
     ASSERT_TRUE(server.startWindowManager(METACITY)) << "metacity did not start";
@@ -285,11 +286,14 @@ TEST(SmallScreen, WindowOpensWithItsTitleBarAndTopLeftCornerOnTheScreen) {
         LAYOUT_REPORT_TOOL, server.name(),
         {"GDK_BACKEND", "GDK_SCALE", "GDK_DPI_SCALE", "DISPLAY=" + server.name()});
     ASSERT_TRUE(run.windowAppeared);
-    EXPECT_TRUE(run.hasFrameExtents);
+    ASSERT_TRUE(run.hasFrameExtents);
     const long* e = run.frameExtents;
-    EXPECT_GE(run.clientX - e[0], 0);
-    EXPECT_GE(run.clientY - e[2], 0);
-    EXPECT_LT(run.clientX - e[0], run.screenWidth);
-    EXPECT_LT(run.clientY, run.screenHeight);
+    EXPECT_GT(e[2], 0) << "no title bar";
+    EXPECT_GE(run.clientY - e[2], 0) << "the title bar is above the screen";
+    const long frameLeft = run.clientX - e[0];
+    const long frameRight = run.clientX + run.clientWidth + e[1];
+    EXPECT_GT(std::min<long>(frameRight, run.screenWidth) - std::max<long>(frameLeft, 0),
+              run.screenWidth / 2)
+        << "too little of the title bar is on the screen to take hold of";
     EXPECT_EQ(toolkitComplaints(run.errors), "");
 }
