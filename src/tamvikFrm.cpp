@@ -246,12 +246,7 @@ void tamvikFrm::holdLayout() {
     wxSize client = wxSize(866, 684) - decorations;
     client.IncTo(panelNeeded);
     const bool resized = client != GetClientSize();
-    if (resized) {
-        // The panel first: a window that cannot be resized by the user is never made smaller
-        // than what it holds asks for.
-        WxPanelControls->SetSize(client);
-        SetClientSize(client);
-    }
+    if (resized) SetClientSize(client);
     // The outer size the toolkit centres by holds once the window manager has framed the window;
     // until then, and whenever it is resized, it is centred again.
     if (resized || !centredInFrame) {
