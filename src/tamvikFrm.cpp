@@ -265,9 +265,8 @@ std::vector<wxWindow*> tamvikFrm::workflowOrder() const {
 void tamvikFrm::arrangeTabOrder() {
     const std::vector<wxWindow*> order = workflowOrder();
     for (std::size_t i = 1; i < order.size(); ++i) order[i]->MoveAfterInTabOrder(order[i - 1]);
-    // The canvas takes only the mouse; a Tab stop there would do nothing. Tab from a canvas just
-    // clicked goes on to the points' OK.
-    WxPanelCanvas->DisableFocusFromKeyboard();
+    // The canvas takes only the mouse; a Tab stop there would do nothing, and so its panel is
+    // none either. Tab from a canvas just clicked goes on to the points' OK.
     glCanvas->DisableFocusFromKeyboard();
 }
 
