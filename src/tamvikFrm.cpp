@@ -1,9 +1,9 @@
 #include "tamvikFrm.h"
 
-#include <algorithm>
-
 #include <wx/fontenum.h>
 #include <wx/settings.h>
+
+#include <algorithm>
 
 #include "BSplineCurve.h"
 #include "FrameLayout.h"
@@ -95,9 +95,8 @@ tamvikFrm::tamvikFrm(wxWindow* parent, int id, const wxString& title, const wxPo
                               wxSize(577, 577), 0, "GLCanvas", nullptr, wxNullPalette);
     arrangeTabOrder();
     // Return in a text box does what the OK beside it does, while that is enabled.
-    WxEdit_br_tocaka->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
-        pressOnEnter(event, WxButton_br_tocaka);
-    });
+    WxEdit_br_tocaka->Bind(wxEVT_KEY_DOWN,
+                           [this](wxKeyEvent& event) { pressOnEnter(event, WxButton_br_tocaka); });
     WxEditKnots->Bind(wxEVT_KEY_DOWN,
                       [this](wxKeyEvent& event) { pressOnEnter(event, WxButtonKnots); });
     // The decorations a window manager adds, a taller menu bar or larger text can leave the
@@ -162,10 +161,9 @@ void tamvikFrm::CreateGUIControls() {
     WxStaticText1 = settle(new wxStaticText(p, ID_WXSTATICTEXT1, COUNT_CAPTION, at(25, 67),
                                             wxDefaultSize, 0, "WxStaticText1"),
                            NONE, font);
-    WxEdit_br_tocaka =
-        settle(new wxTextCtrl(p, ID_WXEDIT_BR_TOCAKA, "", at(25, 95), sized(66, 19), 0,
-                              wxDefaultValidator, "WxEdit_br_tocaka"),
-               NONE, font);
+    WxEdit_br_tocaka = settle(new wxTextCtrl(p, ID_WXEDIT_BR_TOCAKA, "", at(25, 95), sized(66, 19),
+                                             0, wxDefaultValidator, "WxEdit_br_tocaka"),
+                              NONE, font);
     WxButton_br_tocaka =
         settle(new wxButton(p, ID_WXBUTTON_BR_TOCAKA, "OK", at(112, 91), sized(35, 26), 0,
                             wxDefaultValidator, "WxButton_br_tocaka"),
@@ -173,8 +171,8 @@ void tamvikFrm::CreateGUIControls() {
     WxStaticText2 = settle(new wxStaticText(p, ID_WXSTATICTEXT2, POINTS_HINT, at(24, 138),
                                             wxDefaultSize, 0, "WxStaticText2"),
                            DISABLED, font);
-    testLabel = settle(port::newOneLineLabel(p, ID_TESTLABEL, "0", at(27, 573), "testLabel"),
-                       NONE, font);
+    testLabel =
+        settle(port::newOneLineLabel(p, ID_TESTLABEL, "0", at(27, 573), "testLabel"), NONE, font);
     WxSpinCtrlDegree =
         settle(port::newCompactSpinCtrl(p, ID_WXSPINCTRLDEGREE, "2", at(21, 201), sized(83, 24),
                                         wxSP_ARROW_KEYS, 2, 100, 2, "wxSpinCtrl"),
@@ -195,16 +193,15 @@ void tamvikFrm::CreateGUIControls() {
     WxButtonClear = settle(new wxButton(p, ID_WXBUTTONCLEAR, CLEAR_LABEL, at(21, 436),
                                         sized(75, 24), 0, wxDefaultValidator, "WxButtonClear"),
                            NONE, font);
-    WxCheckBoxZoom =
-        settle(new wxCheckBox(p, ID_WXCHECKBOXZOOM, "Zoom", at(22, 507), sized(65, 16),
-                              wxALIGN_RIGHT, wxDefaultValidator, "WxCheckBoxZoom"),
-               HIDDEN, font);
-    WxStaticTextKnots = settle(new wxStaticText(p, ID_WXSTATICTEXTKNOTS,
-                                                "Upisi cvorove odvojene zarezom:", at(12, 253),
-                                                wxDefaultSize, 0, "WxStaticTextKnots"),
-                               HIDDEN_DISABLED, font);
-    WxButtonDegree = settle(new wxButton(p, ID_WXBUTTONDEGREE, "OK", at(125, 200), sized(39, 25),
-                                         0, wxDefaultValidator, "WxButtonDegree"),
+    WxCheckBoxZoom = settle(new wxCheckBox(p, ID_WXCHECKBOXZOOM, "Zoom", at(22, 507), sized(65, 16),
+                                           wxALIGN_RIGHT, wxDefaultValidator, "WxCheckBoxZoom"),
+                            HIDDEN, font);
+    WxStaticTextKnots = settle(
+        new wxStaticText(p, ID_WXSTATICTEXTKNOTS, "Upisi cvorove odvojene zarezom:", at(12, 253),
+                         wxDefaultSize, 0, "WxStaticTextKnots"),
+        HIDDEN_DISABLED, font);
+    WxButtonDegree = settle(new wxButton(p, ID_WXBUTTONDEGREE, "OK", at(125, 200), sized(39, 25), 0,
+                                         wxDefaultValidator, "WxButtonDegree"),
                             DISABLED, font);
     WxButtonKnots = settle(new wxButton(p, ID_WXBUTTONKNOTS, "OK", at(155, 333), sized(34, 26), 0,
                                         wxDefaultValidator, "WxButtonKnots"),
@@ -212,9 +209,9 @@ void tamvikFrm::CreateGUIControls() {
     WxEditKnots = settle(new wxTextCtrl(p, ID_WXEDITKNOTS, "", at(9, 292), sized(173, 22), 0,
                                         wxDefaultValidator, "WxEditKnots"),
                          HIDDEN_DISABLED, font);
-    tmpLabel = settle(new wxStaticText(p, ID_TMPLABEL, "tmpLabel", at(23, 609), wxDefaultSize, 0,
-                                       "tmpLabel"),
-                      HIDDEN, font);
+    tmpLabel = settle(
+        new wxStaticText(p, ID_TMPLABEL, "tmpLabel", at(23, 609), wxDefaultSize, 0, "tmpLabel"),
+        HIDDEN, font);
     WxButtonUnifRef = settle(new wxButton(p, ID_WXBUTTONUNIFREF, REFINE_LABEL, at(15, 326),
                                           sized(75, 25), 0, wxDefaultValidator, "WxButtonUnifRef"),
                              DISABLED, font);
@@ -257,9 +254,8 @@ void tamvikFrm::holdLayout() {
 
 // The controls in the order the workflow takes them: Tab follows it, and focus moves along it.
 std::vector<wxWindow*> tamvikFrm::workflowOrder() const {
-    return {WxEdit_br_tocaka, WxButton_br_tocaka, WxPanelCanvas,  WxButtonTocke,
-            WxSpinCtrlDegree, WxButtonDegree,     WxEditKnots,    WxButtonKnots,
-            WxButtonUnifRef,  WxButtonClear};
+    return {WxEdit_br_tocaka, WxButton_br_tocaka, WxPanelCanvas, WxButtonTocke,   WxSpinCtrlDegree,
+            WxButtonDegree,   WxEditKnots,        WxButtonKnots, WxButtonUnifRef, WxButtonClear};
 }
 
 void tamvikFrm::arrangeTabOrder() {

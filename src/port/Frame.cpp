@@ -180,9 +180,9 @@ bool port::frameExtentsKnown(wxWindow* frame) {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    const bool read = XGetWindowProperty(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window),
-                                         extents, 0, 4, False, XA_CARDINAL, &type, &format, &count,
-                                         &after, &data) == Success;
+    const bool read =
+        XGetWindowProperty(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), extents, 0, 4,
+                           False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success;
     if (data != nullptr) XFree(data);
     return read && type == XA_CARDINAL && format == 32 && count == 4;
 }

@@ -79,8 +79,8 @@ void writeReport(tamvikFrm* frame, const char* path) {
     writeBox(out, "GLCanvas", widgetOf(frame->glCanvas));
     for (wxWindow* child : frame->WxPanelControls->GetChildren()) {
         if (!child->IsShown()) continue;
-        const wxString name = child == frame->WxPanelCanvas ? wxString("WxPanelCanvas")
-                                                            : child->GetName();
+        const wxString name =
+            child == frame->WxPanelCanvas ? wxString("WxPanelCanvas") : child->GetName();
         const wxScopedCharBuffer n = name.utf8_str();
         writeBox(out, n, widgetOf(child));
         GtkWidget* widget = widgetOf(child);

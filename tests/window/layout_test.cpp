@@ -119,8 +119,8 @@ std::string layoutFaults(const Report& r) {
     for (const auto& [label, neighbours] : rightOf) {
         for (const std::string& n : neighbours) {
             if (r.texts.at(label).right >= r.boxes.at(n).x) {
-                faults << label << "'s text ends at " << r.texts.at(label).right << ", under "
-                       << n << " from " << r.boxes.at(n).x << "; ";
+                faults << label << "'s text ends at " << r.texts.at(label).right << ", under " << n
+                       << " from " << r.boxes.at(n).x << "; ";
             }
         }
     }
@@ -282,9 +282,9 @@ TEST(SmallScreen, WindowOpensFramedWithItsTitleBarOnTheScreen) {
     XServer server("800x600x24");
     ASSERT_TRUE(server.ok()) << "Xvfb did not start";
     ASSERT_TRUE(server.startWindowManager(METACITY)) << "metacity did not start";
-    const RunResult run = runAndClose(
-        LAYOUT_REPORT_TOOL, server.name(),
-        {"GDK_BACKEND", "GDK_SCALE", "GDK_DPI_SCALE", "DISPLAY=" + server.name()});
+    const RunResult run =
+        runAndClose(LAYOUT_REPORT_TOOL, server.name(),
+                    {"GDK_BACKEND", "GDK_SCALE", "GDK_DPI_SCALE", "DISPLAY=" + server.name()});
     ASSERT_TRUE(run.windowAppeared);
     ASSERT_TRUE(run.hasFrameExtents);
     const long* e = run.frameExtents;

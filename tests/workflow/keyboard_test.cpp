@@ -26,11 +26,11 @@ protected:
 
 TEST_F(KeyboardTest, TabVisitsTheControlsInTheWorkflowsOrderAndSkipsTheCanvas) {
     // Every control the order knows, enabled and shown, the canvas's panel with them.
-    for (wxWindow* w : std::vector<wxWindow*>{
-             frame->WxEdit_br_tocaka, frame->WxButton_br_tocaka, frame->WxPanelCanvas,
-             frame->WxButtonTocke, frame->WxSpinCtrlDegree, frame->WxButtonDegree,
-             frame->WxEditKnots, frame->WxButtonKnots, frame->WxButtonUnifRef,
-             frame->WxButtonClear}) {
+    for (wxWindow* w :
+         std::vector<wxWindow*>{frame->WxEdit_br_tocaka, frame->WxButton_br_tocaka,
+                                frame->WxPanelCanvas, frame->WxButtonTocke, frame->WxSpinCtrlDegree,
+                                frame->WxButtonDegree, frame->WxEditKnots, frame->WxButtonKnots,
+                                frame->WxButtonUnifRef, frame->WxButtonClear}) {
         w->Show();
         w->Enable();
     }
