@@ -188,7 +188,7 @@ const LayoutCase CASES[] = {
     {"xfwm4",           {"dbus-run-session", "--", "xfwm4", "--compositor=off"}, {}, false, SCREEN},
     {"openbox",         {"openbox"},                                             {}, false, SCREEN},
     {"icewm",           {"icewm"},                                               {}, false, SCREEN, 16, false},
-    {"fluxbox",         {"fluxbox"},                                             {}, false, SCREEN, 5, false},
+    {"fluxbox",         {"fluxbox"},                                             {}, false, SCREEN, 12, false},
     // Text set-ups under metacity.
     {"TextScale1_25",   METACITY, {"GDK_DPI_SCALE=1.25"}, false, SCREEN},
     {"TextScale1_5",    METACITY, {"GDK_DPI_SCALE=1.5"},  false, SCREEN},
@@ -200,7 +200,8 @@ const LayoutCase CASES[] = {
 // clang-format on
 // icewm answers the toolkit's request for the frame's extents with 5 px borders and then frames
 // the window with 2 px ones, and places the frame 13 px above where the toolkit asks; fluxbox
-// answers with no frame at all and frames the window once it is mapped, keeping the client area.
+// answers with no frame at all and frames the window once it is mapped, keeping the client area
+// (4 px off the centre with Debian 12's fluxbox 1.3.5, 12 px with Debian 13's 1.3.7).
 // Only DejaVu under metacity: the window is mapped a little larger than the layout needs before
 // metacity frames it, and GTK keeps a window the user cannot resize at the size it mapped with,
 // while the toolkit centres the size it asked for.
@@ -222,6 +223,13 @@ struct TempDir {
 
 TEST_P(LayoutTest, WholeWindowIsInsideItsFrameCentredAndNothingOverlaps) {
     const LayoutCase& c = GetParam();
+    // Debian 13's mutter (48) draws its frames from a client of its own, whose frame window bears
+    // the editor's title; the harness, which finds the window by its title, cannot tell the two
+    // apart yet.
+    if (c.name == std::string("mutter") &&
+        std::filesystem::exists("/usr/libexec/mutter-x11-frames")) {
+        GTEST_SKIP() << "mutter with a frames client of its own (mutter-x11-frames)";
+    }
     XServer server(c.screen);
     ASSERT_TRUE(server.ok()) << "Xvfb did not start";
     if (!c.windowManager.empty()) {
