@@ -57,7 +57,9 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
     return result;
 }
 
-// Depth-first search below root for a viewable window carrying the title.
+// Depth-first search below root for a viewable window carrying the title, the innermost one: a
+// window manager that draws its frames from a client of its own (Debian 13's mutter) gives the
+// frame window the client's title too, and the client lies inside it.
 Window findTitled(Display* display, Window root) {
     Window rootOut = 0;
     Window parent = 0;
@@ -76,7 +78,8 @@ Window findTitled(Display* display, Window root) {
             }
             XFree(name);
         }
-        if (found == 0) found = findTitled(display, children[i]);
+        const Window inner = findTitled(display, children[i]);
+        if (inner != 0) found = inner;
     }
     if (children != nullptr) XFree(children);
     return found;

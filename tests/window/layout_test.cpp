@@ -223,13 +223,6 @@ struct TempDir {
 
 TEST_P(LayoutTest, WholeWindowIsInsideItsFrameCentredAndNothingOverlaps) {
     const LayoutCase& c = GetParam();
-    // Debian 13's mutter (48) draws its frames from a client of its own, whose frame window bears
-    // the editor's title; the harness, which finds the window by its title, cannot tell the two
-    // apart yet.
-    if (c.name == std::string("mutter") &&
-        std::filesystem::exists("/usr/libexec/mutter-x11-frames")) {
-        GTEST_SKIP() << "mutter with a frames client of its own (mutter-x11-frames)";
-    }
     XServer server(c.screen);
     ASSERT_TRUE(server.ok()) << "Xvfb did not start";
     if (!c.windowManager.empty()) {
