@@ -105,6 +105,8 @@ tamvikFrm::tamvikFrm(wxWindow* parent, int id, const wxString& title, const wxPo
         event.Skip();
         holdLayout();
     });
+    // The window keeps the client size it was given when its frame turns out other than thought.
+    port::keepAtClientSize(this, WxMenuBar);
     port::guardContextMenuKey(WxEdit_br_tocaka);
     port::guardContextMenuKey(WxEditKnots);
     port::guardContextMenuKey(WxSpinCtrlDegree);

@@ -187,6 +187,70 @@ bool port::frameExtentsKnown(wxWindow* frame) {
     return read && type == XA_CARDINAL && format == 32 && count == 4;
 }
 
+// When the window manager's frame turns out other than the toolkit first thought, the toolkit
+// keeps its outer size, takes its client area to be what is left inside the new frame, and asks
+// GTK for that size, but GTK sends no new request while the window manager has not answered the
+// one before (gtk/gtkwindow.c, configure_request_count), and the toolkit does not ask again
+// (src/gtk/toplevel.cpp, GTKUpdateDecorSize): the window on the screen keeps its first size and
+// parts from the toolkit's, so the layout's client area is not what it asked for and the window is
+// centred by a size it does not have. Seen with icewm (its answer to the extents request differs
+// from the frame it draws), fluxbox (frames only once the window is mapped) and metacity with
+// another face (the window maps a little larger than the layout needs). Once the window manager
+// has answered (a configure event), the window is given the size the toolkit holds, a few times at
+// most, so that no window manager that refuses it is asked for ever. Can go once the toolkit asks
+// again itself.
+namespace {
+
+struct SizeKeeper {
+    wxWindow* frame;
+    wxWindow* menuBar;
+    int tries;
+};
+
+// The size the toolkit holds for the GTK window: its client area and the menu bar above it.
+void heldSize(const SizeKeeper& keeper, int* width, int* height) {
+    const wxSize client = keeper.frame->GetClientSize();
+    int menu = 0;
+    if (keeper.menuBar != nullptr && keeper.menuBar->IsShown()) {
+        gtk_widget_get_preferred_height(static_cast<GtkWidget*>(keeper.menuBar->GetHandle()),
+                                        nullptr, &menu);
+    }
+    *width = client.x;
+    *height = client.y + menu;
+}
+
+gboolean resizeToHeldSize(gpointer data) {
+    const auto* keeper = static_cast<const SizeKeeper*>(data);
+    GtkWindow* window = GTK_WINDOW(keeper->frame->GetHandle());
+    int width = 0, height = 0, current = 0, currentHeight = 0;
+    heldSize(*keeper, &width, &height);
+    gtk_window_get_size(window, &current, &currentHeight);
+    if (width != current || height != currentHeight) gtk_window_resize(window, width, height);
+    return G_SOURCE_REMOVE;
+}
+
+gboolean onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data) {
+    auto* keeper = static_cast<SizeKeeper*>(data);
+    int width = 0, height = 0;
+    heldSize(*keeper, &width, &height);
+    if ((event->width != width || event->height != height) && keeper->tries > 0) {
+        --keeper->tries;
+        // After the event is handled: GTK takes the window manager's answer in first.
+        g_idle_add(resizeToHeldSize, keeper);
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+void port::keepAtClientSize(wxWindow* frame, wxWindow* menuBar) {
+    constexpr int TRIES = 4;
+    g_signal_connect_data(
+        frame->GetHandle(), "configure-event", G_CALLBACK(onConfigure),
+        new SizeKeeper{frame, menuBar, TRIES},
+        [](gpointer data, GClosure*) { delete static_cast<SizeKeeper*>(data); }, GConnectFlags(0));
+}
+
 // Every control has a fixed place in the panel, so a change of a control's size (the readout's,
 // with every pointer motion) is the panel's business alone. GTK would otherwise lay the whole
 // window out again for it (gtk/gtkcontainer.c, the toplevel's idle resize), up to 60 times a

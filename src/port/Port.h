@@ -62,6 +62,10 @@ void realiseAtOwnSize(wxWindow* frame);
 // Whether the window manager has framed the window and announced its frame's extents.
 bool frameExtentsKnown(wxWindow* frame);
 
+// The window on the screen takes the client size the toolkit holds for it (with the menu bar)
+// once the window manager has answered, where a late change of the frame has left them apart.
+void keepAtClientSize(wxWindow* frame, wxWindow* menuBar);
+
 // A change of a child's size is laid out inside the panel, not through the whole window.
 void keepResizesInPanel(wxWindow* panel);
 

@@ -169,11 +169,9 @@ struct LayoutCase {
     std::vector<std::string> env;
     bool dejaVuOnly;
     const char* screen;
-    // How far off the centre the frame may be, and whether the outer size is the window's own
-    // (or just enough larger). Where the toolkit cannot know the frame it will get, these are
-    // what it can do; the closing comment of the table says why.
+    // How far off the centre the frame may be: where the window manager does not put the frame
+    // where it is asked, as far as it puts it (the comment after the table).
     int centreTolerance = 3;
-    bool outerSizeChecked = true;
 };
 
 const std::vector<std::string> METACITY = {"metacity", "--no-composite", "--sm-disable"};
@@ -187,24 +185,19 @@ const LayoutCase CASES[] = {
     {"mutter",          {"dbus-run-session", "--", "mutter", "--x11", "--replace"}, {}, false, SCREEN},
     {"xfwm4",           {"dbus-run-session", "--", "xfwm4", "--compositor=off"}, {}, false, SCREEN},
     {"openbox",         {"openbox"},                                             {}, false, SCREEN},
-    {"icewm",           {"icewm"},                                               {}, false, SCREEN, 16, false},
-    {"fluxbox",         {"fluxbox"},                                             {}, false, SCREEN, 12, false},
+    {"icewm",           {"icewm"},                                               {}, false, SCREEN, 14},
+    {"fluxbox",         {"fluxbox"},                                             {}, false, SCREEN, 12},
     // Text set-ups under metacity.
     {"TextScale1_25",   METACITY, {"GDK_DPI_SCALE=1.25"}, false, SCREEN},
     {"TextScale1_5",    METACITY, {"GDK_DPI_SCALE=1.5"},  false, SCREEN},
     {"TextScale2",      METACITY, {"GDK_DPI_SCALE=2"},    false, SCREEN},
-    {"OnlyDejaVu",      METACITY, {},                     true,  SCREEN, 6, false},
+    {"OnlyDejaVu",      METACITY, {},                     true,  SCREEN},
     // The commonest laptop screen, with text a step larger.
     {"Laptop1366x768TextScale1_25", METACITY, {"GDK_DPI_SCALE=1.25"}, false, "1366x768x24"},
 };
 // clang-format on
-// icewm answers the toolkit's request for the frame's extents with 5 px borders and then frames
-// the window with 2 px ones, and places the frame 13 px above where the toolkit asks; fluxbox
-// answers with no frame at all and frames the window once it is mapped, keeping the client area
-// (4 px off the centre with Debian 12's fluxbox 1.3.5, 12 px with Debian 13's 1.3.7).
-// Only DejaVu under metacity: the window is mapped a little larger than the layout needs before
-// metacity frames it, and GTK keeps a window the user cannot resize at the size it mapped with,
-// while the toolkit centres the size it asked for.
+// icewm and fluxbox do not put the frame where the toolkit asks once they have framed the window:
+// icewm 13 px above, fluxbox 10 px (Debian 12's 1.3.5) or 12 px (Debian 13's 1.3.7) above.
 
 void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
@@ -253,16 +246,14 @@ TEST_P(LayoutTest, WholeWindowIsInsideItsFrameCentredAndNothingOverlaps) {
     const long outerHeight = run.clientHeight + e[2] + e[3];
     const Box& canvas = report.boxes.at("GLCanvas");
     const double scale = scaleOf(report);
-    if (c.outerSizeChecked) {
-        EXPECT_GE(outerWidth, 866);
-        EXPECT_GE(outerHeight, 684);
-        if (outerWidth > 866) {
-            EXPECT_LE(report.width - canvas.right(), scaledMargin(55, scale) + 1);
-        }
-        if (outerHeight > 684) {
-            EXPECT_LE(report.height - std::max(canvas.bottom(), lowestBottom(report)),
-                      scaledMargin(32, scale) + 1);
-        }
+    EXPECT_GE(outerWidth, 866);
+    EXPECT_GE(outerHeight, 684);
+    if (outerWidth > 866) {
+        EXPECT_LE(report.width - canvas.right(), scaledMargin(55, scale) + 1);
+    }
+    if (outerHeight > 684) {
+        EXPECT_LE(report.height - std::max(canvas.bottom(), lowestBottom(report)),
+                  scaledMargin(32, scale) + 1);
     }
     // The frame, title bar included, lies on the screen.
     EXPECT_GE(run.clientX - e[0], 0);
