@@ -57,10 +57,26 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
     return result;
 }
 
-// Depth-first search below root for a viewable window carrying the title, the innermost one: a
-// window manager that draws its frames from a client of its own (Debian 13's mutter) gives the
-// frame window the client's title too, and the client lies inside it.
-Window findTitled(Display* display, Window root) {
+// The process a window's client says it is (_NET_WM_PID), or 0.
+long windowPid(Display* display, Window window) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long pid = 0;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False,
+                           XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        type == XA_CARDINAL && format == 32 && count == 1) {
+        pid = *reinterpret_cast<const long*>(data);
+    }
+    if (data != nullptr) XFree(data);
+    return pid;
+}
+
+// Depth-first search below root for a viewable window of the program carrying the title. A window
+// manager that draws its frames from a client of its own (Debian 13's mutter) gives the frame
+// window the program's title too; the toolkit names the program's process on its own windows.
+Window findTitled(Display* display, Window root, long pid) {
     Window rootOut = 0;
     Window parent = 0;
     Window* children = nullptr;
@@ -73,13 +89,12 @@ Window findTitled(Display* display, Window root) {
         if (XFetchName(display, children[i], &name) && name != nullptr) {
             if (std::strcmp(name, TITLE) == 0 &&
                 XGetWindowAttributes(display, children[i], &attributes) &&
-                attributes.map_state == IsViewable) {
+                attributes.map_state == IsViewable && windowPid(display, children[i]) == pid) {
                 found = children[i];
             }
             XFree(name);
         }
-        const Window inner = findTitled(display, children[i]);
-        if (inner != 0) found = inner;
+        if (found == 0) found = findTitled(display, children[i], pid);
     }
     if (children != nullptr) XFree(children);
     return found;
@@ -90,10 +105,10 @@ Window findTitled(Display* display, Window root) {
 // of Xlib's default handler ending the whole test.
 int ignoreVanishedWindow(Display*, XErrorEvent*) { return 0; }
 
-Window findTitledWindow(Display* display) {
+Window findTitledWindow(Display* display, long pid) {
     XSync(display, False);
     const XErrorHandler previous = XSetErrorHandler(ignoreVanishedWindow);
-    const Window found = findTitled(display, DefaultRootWindow(display));
+    const Window found = findTitled(display, DefaultRootWindow(display), pid);
     XSync(display, False);
     XSetErrorHandler(previous);
     return found;
@@ -471,7 +486,7 @@ RunResult runAndClose(const std::string& program, const std::string& watched,
     while (window == 0 && Clock::now() < end) {
         child.poll();
         if (child.ended()) break;
-        window = findTitledWindow(display);
+        window = findTitledWindow(display, child.pid());
         if (window == 0) sleepMs(50);
     }
 

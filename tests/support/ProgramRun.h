@@ -29,6 +29,7 @@ public:
     // The exit status, or -1 for a child killed by a signal or still running.
     int exitStatus() const;
     const std::string& errors() const { return errors_; }
+    pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;
