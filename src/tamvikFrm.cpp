@@ -105,8 +105,11 @@ tamvikFrm::tamvikFrm(wxWindow* parent, int id, const wxString& title, const wxPo
         event.Skip();
         holdLayout();
     });
-    // The window keeps the client size it was given when its frame turns out other than thought.
+    // The window keeps the client size it was given when its frame turns out other than thought,
+    // and sizes and centres itself again when the window manager announces the frame.
     port::keepAtClientSize(this, WxMenuBar);
+    port::onFrameExtents(this,
+                         [](wxWindow* frame) { static_cast<tamvikFrm*>(frame)->holdLayout(); });
     port::guardContextMenuKey(WxEdit_br_tocaka);
     port::guardContextMenuKey(WxEditKnots);
     port::guardContextMenuKey(WxSpinCtrlDegree);
@@ -240,17 +243,25 @@ void tamvikFrm::CreateGUIControls() {
 }
 
 void tamvikFrm::holdLayout() {
+    // What the frame adds round the client area: the menu bar and the window manager's frame, as
+    // the window manager announced it, else as the toolkit thinks it is.
+    wxSize decorations = GetSize() - GetClientSize();
+    wxSize managerFrame;
+    const bool announced = port::frameExtents(this, &managerFrame);
+    if (announced) decorations = managerFrame + wxSize(0, port::menuBarHeight(WxMenuBar));
     // The window's own outer size where that holds the layout, else just enough more.
-    const wxSize decorations = GetSize() - GetClientSize();
     wxSize client = wxSize(866, 684) - decorations;
     client.IncTo(panelNeeded);
     const bool resized = client != GetClientSize();
     if (resized) SetClientSize(client);
-    // The outer size the toolkit centres by holds once the window manager has framed the window;
-    // until then, and whenever it is resized, it is centred again.
+    // Centred until it has been centred in its window manager's frame, and whenever it is resized.
     if (resized || !centredInFrame) {
         Centre(wxBOTH);
-        centredInFrame = port::frameExtentsKnown(this);
+        centredInFrame = announced;
+        // The toolkit centres the outer size it thinks the window has; where the window manager's
+        // frame is another, the window moves by half the difference.
+        const wxSize outer = client + decorations;
+        if (announced && outer != GetSize()) Move(GetPosition() - (outer - GetSize()) / 2);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <wx/gdicmn.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
@@ -165,13 +166,14 @@ void port::realiseAtOwnSize(wxWindow* frame) {
 }
 
 // The toolkit sizes and centres the frame by what it knows of the window manager's frame at the
-// time: its answer to _NET_REQUEST_FRAME_EXTENTS, or nothing. Some window managers put their
-// frame round the window only once it is mapped (metacity at a larger text size, fluxbox), and
-// the toolkit then keeps the client area and lets the outer size grow without centring it again
-// (src/gtk/toplevel.cpp, GTKUpdateDecorSize), so the frame ends up off-centre by half the title
-// bar or more. The property tells when the frame the toolkit measures is the real one. Can go
-// once the toolkit centres again when it learns the frame's extents.
-bool port::frameExtentsKnown(wxWindow* frame) {
+// time: its answer to _NET_REQUEST_FRAME_EXTENTS, or nothing. Some window managers answer the
+// request with other extents than those of the frame they draw (icewm: 5 px borders, then 2 px),
+// and many frame the window only once it is mapped (fluxbox, kwin, Debian 13's mutter, metacity
+// with larger text), which the toolkit takes in only while a deferred show is pending
+// (src/gtk/toplevel.cpp, GTKUpdateDecorSize): the outer size and the centre it works with are then
+// a guess. The property says what the frame is, and a change of it is worth laying the window out
+// again for. Can go once the toolkit follows every change of the property.
+bool port::frameExtents(wxWindow* frame, wxSize* added) {
     GdkWindow* window = gtk_widget_get_window(static_cast<GtkWidget*>(frame->GetHandle()));
     if (window == nullptr || !GDK_IS_X11_WINDOW(window)) return false;
     const Atom extents =
@@ -182,9 +184,48 @@ bool port::frameExtentsKnown(wxWindow* frame) {
     unsigned char* data = nullptr;
     const bool read =
         XGetWindowProperty(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), extents, 0, 4,
-                           False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success;
+                           False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        type == XA_CARDINAL && format == 32 && count == 4;
+    if (read) {
+        const long* e = reinterpret_cast<const long*>(data);  // left, right, top, bottom
+        *added = wxSize(static_cast<int>(e[0] + e[1]), static_cast<int>(e[2] + e[3]));
+    }
     if (data != nullptr) XFree(data);
-    return read && type == XA_CARDINAL && format == 32 && count == 4;
+    return read;
+}
+
+namespace {
+
+struct ExtentsWatch {
+    wxWindow* frame;
+    void (*changed)(wxWindow*);
+};
+
+gboolean onPropertyNotify(GtkWidget*, GdkEventProperty* event, gpointer data) {
+    if (event->atom == gdk_atom_intern_static_string("_NET_FRAME_EXTENTS")) {
+        const auto* watch = static_cast<const ExtentsWatch*>(data);
+        watch->changed(watch->frame);
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+void port::onFrameExtents(wxWindow* frame, void (*changed)(wxWindow*)) {
+    // After the toolkit's own handler, which takes in what it can of the new extents.
+    g_signal_connect_data(
+        frame->GetHandle(), "property-notify-event", G_CALLBACK(onPropertyNotify),
+        new ExtentsWatch{frame, changed},
+        [](gpointer data, GClosure*) { delete static_cast<ExtentsWatch*>(data); }, G_CONNECT_AFTER);
+}
+
+int port::menuBarHeight(wxWindow* menuBar) {
+    int height = 0;
+    if (menuBar != nullptr && menuBar->IsShown()) {
+        gtk_widget_get_preferred_height(static_cast<GtkWidget*>(menuBar->GetHandle()), nullptr,
+                                        &height);
+    }
+    return height;
 }
 
 // When the window manager's frame turns out other than the toolkit first thought, the toolkit
@@ -210,13 +251,8 @@ struct SizeKeeper {
 // The size the toolkit holds for the GTK window: its client area and the menu bar above it.
 void heldSize(const SizeKeeper& keeper, int* width, int* height) {
     const wxSize client = keeper.frame->GetClientSize();
-    int menu = 0;
-    if (keeper.menuBar != nullptr && keeper.menuBar->IsShown()) {
-        gtk_widget_get_preferred_height(static_cast<GtkWidget*>(keeper.menuBar->GetHandle()),
-                                        nullptr, &menu);
-    }
     *width = client.x;
-    *height = client.y + menu;
+    *height = client.y + port::menuBarHeight(keeper.menuBar);
 }
 
 gboolean resizeToHeldSize(gpointer data) {

@@ -59,8 +59,15 @@ void giveOwnWindowGroup(wxWindow* frame);
 // below its minimum.
 void realiseAtOwnSize(wxWindow* frame);
 
-// Whether the window manager has framed the window and announced its frame's extents.
-bool frameExtentsKnown(wxWindow* frame);
+// What the window manager's frame adds to the window across and down, once it has announced it
+// (_NET_FRAME_EXTENTS); false before.
+bool frameExtents(wxWindow* frame, wxSize* added);
+
+// Calls changed(frame) whenever the window manager announces the frame's extents anew.
+void onFrameExtents(wxWindow* frame, void (*changed)(wxWindow*));
+
+// The height the menu bar takes above the client area.
+int menuBarHeight(wxWindow* menuBar);
 
 // The window on the screen takes the client size the toolkit holds for it (with the menu bar)
 // once the window manager has answered, where a late change of the frame has left them apart.
