@@ -187,6 +187,7 @@ const LayoutCase CASES[] = {
     {"openbox",         {"openbox"},                                             {}, false, SCREEN},
     {"icewm",           {"icewm"},                                               {}, false, SCREEN, 14},
     {"fluxbox",         {"fluxbox"},                                             {}, false, SCREEN, 12},
+    {"kwin_x11",        {"dbus-run-session", "--", "kwin_x11", "--replace"},    {}, false, SCREEN},
     // Text set-ups under metacity.
     {"TextScale1_25",   METACITY, {"GDK_DPI_SCALE=1.25"}, false, SCREEN},
     {"TextScale1_5",    METACITY, {"GDK_DPI_SCALE=1.5"},  false, SCREEN},
