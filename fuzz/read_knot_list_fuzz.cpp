@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BSplineCurve.h"
+#include "CommaPieces.h"
 
 namespace {
 
@@ -21,19 +22,6 @@ std::uint32_t bitsOf(float f) {
     std::uint32_t u;
     std::memcpy(&u, &f, sizeof u);
     return u;
-}
-
-// While the text contains a comma, the part before the first one is a piece and the rest goes
-// on; what is left at the end is the last piece, also when empty.
-std::vector<std::string> commaPieces(const std::string& text) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    for (std::size_t p = text.find(','); p != std::string::npos; p = text.find(',', start)) {
-        pieces.push_back(text.substr(start, p - start));
-        start = p + 1;
-    }
-    pieces.push_back(text.substr(start));
-    return pieces;
 }
 
 // The first input byte chooses the capacity: mostly small ones, so that short inputs reach the
@@ -61,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (float& k : knots) std::memcpy(&k, &GUARD_BITS, sizeof k);
     const int written = readKnotList(text.c_str(), knots.data(), capacity);
 
-    const std::vector<std::string> pieces = commaPieces(text);
+    const std::vector<std::string> pieces = splitAtCommas(text);
     const int expected = std::min(static_cast<int>(pieces.size()), capacity);
     if (written != expected) fail(text, capacity, "wrong number of knots", written);
     for (int i = 0; i < expected; ++i) {

@@ -13,6 +13,9 @@
 
 namespace layout {
 
+// The window's outer size, where that holds the layout.
+constexpr int WINDOW_WIDTH = 866, WINDOW_HEIGHT = 684;
+
 // The canvas's side in pixels, at every scale: its picture and its mouse mapping are its own.
 constexpr int CANVAS_SIDE = 577;
 

@@ -234,7 +234,7 @@ void tamvikFrm::CreateGUIControls() {
 
     SetTitle("Uniform B-spline refinement");
     SetIcon(wxNullIcon);
-    SetSize(15, 10, 866, 684, wxSIZE_AUTO);
+    SetSize(15, 10, layout::WINDOW_WIDTH, layout::WINDOW_HEIGHT, wxSIZE_AUTO);
     Centre(wxBOTH);
     holdLayout();
 
@@ -250,7 +250,7 @@ void tamvikFrm::holdLayout() {
     const bool announced = port::frameExtents(this, &managerFrame);
     if (announced) decorations = managerFrame + wxSize(0, port::menuBarHeight(WxMenuBar));
     // The window's own outer size where that holds the layout, else just enough more.
-    wxSize client = wxSize(866, 684) - decorations;
+    wxSize client = wxSize(layout::WINDOW_WIDTH, layout::WINDOW_HEIGHT) - decorations;
     client.IncTo(panelNeeded);
     const bool resized = client != GetClientSize();
     if (resized) SetClientSize(client);

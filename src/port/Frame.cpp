@@ -267,9 +267,11 @@ gboolean resizeToHeldSize(gpointer data) {
 
 gboolean onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data) {
     auto* keeper = static_cast<SizeKeeper*>(data);
+    // Every move of the window comes here too; once the tries are spent there is nothing to do.
+    if (keeper->tries == 0) return FALSE;
     int width = 0, height = 0;
     heldSize(*keeper, &width, &height);
-    if ((event->width != width || event->height != height) && keeper->tries > 0) {
+    if (event->width != width || event->height != height) {
         --keeper->tries;
         // After the event is handled: GTK takes the window manager's answer in first.
         g_idle_add(resizeToHeldSize, keeper);

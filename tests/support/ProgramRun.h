@@ -106,6 +106,18 @@ struct RunResult {
     long canvasPixels = 0;
 };
 
+// The program's environment on a desktop that sets the variables `desktop` ("NAME=value"), with
+// extra applied after them: the test's own settings that would change what is tried are cleared.
+std::vector<std::string> environmentFor(const std::vector<std::string>& desktop,
+                                        const std::vector<std::string>& extra);
+// The same on an X server of a test's own.
+std::vector<std::string> environmentFor(const XServer& server,
+                                        const std::vector<std::string>& extra);
+
+// metacity as the tests start it: no compositing, no session manager. A function, so that other
+// files' tables of window managers can be built from it as the program starts.
+std::vector<std::string> metacity();
+
 // Starts program watching the display watched, with env applied ("NAME=value" or "NAME"), waits
 // for its main window and for the program to answer a ping from it, closes it and waits for the
 // program to end. With canvasPixels, it first waits (up to 10 s) until at least that many pixels

@@ -35,17 +35,6 @@ int countOf(const std::string& text) {
 
 }  // namespace
 
-std::vector<std::string> splitAtCommas(const std::string& text) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    for (std::size_t p = text.find(','); p != std::string::npos; p = text.find(',', start)) {
-        pieces.push_back(text.substr(start, p - start));
-        start = p + 1;
-    }
-    pieces.push_back(text.substr(start));
-    return pieces;
-}
-
 WorkflowModel::WorkflowModel() : points(MAX_POINTS), knots(MAX_KNOTS) {}
 
 void WorkflowModel::countTextChanged(const std::string& text) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "BSplineCurve.h"
+// The commas split a knot list into pieces: m commas give m + 1 pieces, none trimmed.
+#include "CommaPieces.h"
 
 // The controls some command switches; the hidden knot controls are only ever disabled.
 struct ControlStates {
@@ -80,6 +82,3 @@ public:
     std::vector<ModelPoint> points;
     std::vector<float> knots;
 };
-
-// The commas split the text into pieces: m commas give m + 1 pieces, none trimmed.
-std::vector<std::string> splitAtCommas(const std::string& text);

@@ -14,29 +14,6 @@
 
 namespace {
 
-// Variables of the test's own environment that would change what is tried.
-const std::vector<std::string> CLEARED = {"GDK_BACKEND", "GDK_SCALE", "GDK_DPI_SCALE",
-                                          "LIBGL_ALWAYS_INDIRECT"};
-
-// The program's environment on a desktop that sets the variables `desktop` ("NAME=value").
-std::vector<std::string> environmentFor(const std::vector<std::string>& desktop,
-                                        const std::vector<std::string>& extra) {
-    std::vector<std::string> env = CLEARED;
-    env.insert(env.end(), desktop.begin(), desktop.end());
-    // In the sanitizer build LeakSanitizer would list the suppressions it used on the program's
-    // error output; a leak it reports still shows in the exit status.
-    if (const char* lsan = std::getenv("LSAN_OPTIONS")) {
-        env.push_back(std::string("LSAN_OPTIONS=") + lsan + ":print_suppressions=0");
-    }
-    env.insert(env.end(), extra.begin(), extra.end());
-    return env;
-}
-
-std::vector<std::string> environmentFor(const XServer& server,
-                                        const std::vector<std::string>& extra) {
-    return environmentFor(std::vector<std::string>{"DISPLAY=" + server.name()}, extra);
-}
-
 struct StartCase {
     const char* name;
     const char* screen;
@@ -113,7 +90,7 @@ struct WindowManagerCase {
 };
 
 const WindowManagerCase WINDOW_MANAGERS[] = {
-    {"metacity", {"metacity", "--no-composite", "--sm-disable"}},
+    {"metacity", metacity()},
     {"openbox", {"openbox"}},
 };
 

@@ -174,14 +174,13 @@ struct LayoutCase {
     int centreTolerance = 3;
 };
 
-const std::vector<std::string> METACITY = {"metacity", "--no-composite", "--sm-disable"};
 const char* const SCREEN = "1920x1080x24";
 
 // clang-format off
 const LayoutCase CASES[] = {
     // Each window manager's own frame, at the default text.
     {"NoWindowManager", {},                                                      {}, false, SCREEN},
-    {"metacity",        METACITY,                                                {}, false, SCREEN},
+    {"metacity",        metacity(),                                              {}, false, SCREEN},
     {"mutter",          {"dbus-run-session", "--", "mutter", "--x11", "--replace"}, {}, false, SCREEN},
     {"xfwm4",           {"dbus-run-session", "--", "xfwm4", "--compositor=off"}, {}, false, SCREEN},
     {"openbox",         {"openbox"},                                             {}, false, SCREEN},
@@ -189,12 +188,12 @@ const LayoutCase CASES[] = {
     {"fluxbox",         {"fluxbox"},                                             {}, false, SCREEN, 12},
     {"kwin_x11",        {"dbus-run-session", "--", "kwin_x11", "--replace"},    {}, false, SCREEN},
     // Text set-ups under metacity.
-    {"TextScale1_25",   METACITY, {"GDK_DPI_SCALE=1.25"}, false, SCREEN},
-    {"TextScale1_5",    METACITY, {"GDK_DPI_SCALE=1.5"},  false, SCREEN},
-    {"TextScale2",      METACITY, {"GDK_DPI_SCALE=2"},    false, SCREEN},
-    {"OnlyDejaVu",      METACITY, {},                     true,  SCREEN},
+    {"TextScale1_25",   metacity(), {"GDK_DPI_SCALE=1.25"}, false, SCREEN},
+    {"TextScale1_5",    metacity(), {"GDK_DPI_SCALE=1.5"},  false, SCREEN},
+    {"TextScale2",      metacity(), {"GDK_DPI_SCALE=2"},    false, SCREEN},
+    {"OnlyDejaVu",      metacity(), {},                     true,  SCREEN},
     // The commonest laptop screen, with text a step larger.
-    {"Laptop1366x768TextScale1_25", METACITY, {"GDK_DPI_SCALE=1.25"}, false, "1366x768x24"},
+    {"Laptop1366x768TextScale1_25", metacity(), {"GDK_DPI_SCALE=1.25"}, false, "1366x768x24"},
 };
 // clang-format on
 // icewm and fluxbox do not put the frame where the toolkit asks once they have framed the window:
@@ -223,11 +222,10 @@ TEST_P(LayoutTest, WholeWindowIsInsideItsFrameCentredAndNothingOverlaps) {
         ASSERT_TRUE(server.startWindowManager(c.windowManager)) << c.name << " did not start";
     }
     TempDir dir;
-    std::vector<std::string> env = {"GDK_BACKEND", "GDK_SCALE", "GDK_DPI_SCALE",
-                                    "DISPLAY=" + server.name(),
-                                    "LAYOUT_REPORT=" + dir.path + "/report"};
-    if (c.dejaVuOnly) env.push_back("FONTCONFIG_FILE=" + onlyDejaVu(dir.path));
-    env.insert(env.end(), c.env.begin(), c.env.end());
+    std::vector<std::string> extra = {"LAYOUT_REPORT=" + dir.path + "/report"};
+    if (c.dejaVuOnly) extra.push_back("FONTCONFIG_FILE=" + onlyDejaVu(dir.path));
+    extra.insert(extra.end(), c.env.begin(), c.env.end());
+    const std::vector<std::string> env = environmentFor(server, extra);
 
     const RunResult run = runAndClose(LAYOUT_REPORT_TOOL, server.name(), env);
     ASSERT_TRUE(run.windowAppeared);
@@ -274,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Desktops, LayoutTest, testing::ValuesIn(CASES),
 TEST(SmallScreen, WindowOpensFramedWithItsTitleBarOnTheScreen) {
     XServer server("800x600x24");
     ASSERT_TRUE(server.ok()) << "Xvfb did not start";
-    ASSERT_TRUE(server.startWindowManager(METACITY)) << "metacity did not start";
+    ASSERT_TRUE(server.startWindowManager(metacity())) << "metacity did not start";
     const RunResult run =
         runAndClose(LAYOUT_REPORT_TOOL, server.name(),
                     {"GDK_BACKEND", "GDK_SCALE", "GDK_DPI_SCALE", "DISPLAY=" + server.name()});
