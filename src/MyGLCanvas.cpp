@@ -5,6 +5,7 @@
 #include <wx/dcclient.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "Port.h"
 
@@ -28,6 +29,9 @@ MyGLCanvas::MyGLCanvas(wxWindow* parent, wxPanel* controls, int id, const wxPoin
                        const wxPalette& /*palette*/)
     : wxGLCanvas(port::holdAssertsWithoutGLX(parent), id, nullptr, pos, size, style, name,
                  wxNullPalette),
+      // The arrays have no content of their own yet; zeroed, every state the history keeps is one
+      // a tool can read.
+      curve(),
       drawCurve(false),
       rotX(0),
       rotY(0),
@@ -60,6 +64,10 @@ MyGLCanvas::MyGLCanvas(wxWindow* parent, wxPanel* controls, int id, const wxPoin
 }
 
 MyGLCanvas::~MyGLCanvas() = default;
+
+void MyGLCanvas::SetEditBoundary(std::function<void()> boundary) {
+    editBoundary = std::move(boundary);
+}
 
 wxWindow* MyGLCanvas::FindControl(const wxString& name) const {
     if (controlPanel == nullptr) return nullptr;
@@ -195,6 +203,8 @@ void MyGLCanvas::OnLeftMouse(wxMouseEvent& event) {
     lastPointerX = pressX;
     lastPointerY = pressY;
     if (size.x <= 0 || size.y <= 0) return;
+    // What changed before this press is not part of what it starts.
+    if (editBoundary) editBoundary();
 
     if (curve.placedCount < curve.pointCount) {
         if (curve.placedCount >= MAX_POINTS) return;
@@ -206,6 +216,7 @@ void MyGLCanvas::OnLeftMouse(wxMouseEvent& event) {
         if (curve.placedCount == curve.pointCount && pointsButton != nullptr) {
             pointsButton->Enable(true);
         }
+        if (editBoundary) editBoundary();
         return;
     }
 
@@ -226,9 +237,11 @@ void MyGLCanvas::OnLeftMouseUp(wxMouseEvent& event) {
         (event.GetX() != lastPointerX || event.GetY() != lastPointerY)) {
         FollowPointer(event.GetX(), event.GetY(), true);
     }
+    const bool dragged = dragging;
     mouseButton = 0;
     dragging = false;
     dragIndex = -1;
+    if (dragged && editBoundary) editBoundary();
 }
 
 void MyGLCanvas::OnRightMouse(wxMouseEvent& event) {

@@ -6,6 +6,7 @@
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
+#include <functional>
 #include <memory>
 
 #include "BSplineCurve.h"
@@ -50,6 +51,10 @@ public:
     bool dragging;
     int dragIndex;
 
+    // Called where an edit of the canvas's own begins and where it ends: a press that places a
+    // point, a drag from its press to its release. The edits between two calls are one step.
+    void SetEditBoundary(std::function<void()> boundary);
+
 private:
     // Makes the context current; the first success also sets up viewport and projection, since
     // the context cannot be made current before the canvas is on screen.
@@ -64,6 +69,8 @@ private:
     // toolkit lost a motion on the way.
     int lastPointerX = 0;
     int lastPointerY = 0;
+
+    std::function<void()> editBoundary;
 
     // The readout's text, kept so that each motion rebuilds it in place.
     wxString readoutText;

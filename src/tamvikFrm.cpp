@@ -60,6 +60,18 @@ bool isEnterKey(const wxKeyEvent& event) {
            !event.HasAnyModifiers();
 }
 
+// The keys of the history, wherever the focus is in the window.
+enum class HistoryKey { NONE, UNDO, REDO };
+
+HistoryKey historyKeyOf(const wxKeyEvent& event) {
+    const int modifiers = event.GetModifiers();
+    const int code = event.GetKeyCode();
+    if (modifiers == wxMOD_CONTROL && code == 'Z') return HistoryKey::UNDO;
+    if (modifiers == (wxMOD_CONTROL | wxMOD_SHIFT) && code == 'Z') return HistoryKey::REDO;
+    if (modifiers == wxMOD_CONTROL && code == 'Y') return HistoryKey::REDO;
+    return HistoryKey::NONE;
+}
+
 // Presses an enabled button as a click would.
 void press(wxButton* button) {
     wxCommandEvent click(wxEVT_BUTTON, button->GetId());
@@ -94,6 +106,22 @@ tamvikFrm::tamvikFrm(wxWindow* parent, int id, const wxString& title, const wxPo
     glCanvas = new MyGLCanvas(WxPanelCanvas, WxPanelControls, ID_GLCANVAS, wxPoint(0, 0),
                               wxSize(577, 577), 0, "GLCanvas", nullptr, wxNullPalette);
     arrangeTabOrder();
+    glCanvas->SetEditBoundary([this] { recordStep(); });
+    // Ahead of the focused control, so that the keys work in the text boxes too, where GTK 3 has
+    // no undo of its own.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        switch (historyKeyOf(event)) {
+            case HistoryKey::UNDO:
+                Undo();
+                return;
+            case HistoryKey::REDO:
+                Redo();
+                return;
+            case HistoryKey::NONE:
+                event.Skip();
+        }
+    });
+    history.reset(capture());
     // Return in a text box does what the OK beside it does, while that is enabled.
     WxEdit_br_tocaka->Bind(wxEVT_KEY_DOWN,
                            [this](wxKeyEvent& event) { pressOnEnter(event, WxButton_br_tocaka); });
@@ -271,6 +299,21 @@ std::vector<wxWindow*> tamvikFrm::workflowOrder() const {
             WxButtonDegree,   WxEditKnots,        WxButtonKnots, WxButtonUnifRef, WxButtonClear};
 }
 
+std::array<tamvikFrm::Switched, tamvikFrm::SWITCHED_COUNT> tamvikFrm::switchedControls() const {
+    return {{{WxEdit_br_tocaka, switched::COUNT_BOX},
+             {WxButton_br_tocaka, switched::COUNT_OK},
+             {WxStaticText2, switched::PLACE_HINT},
+             {WxPanelCanvas, switched::CANVAS_PANEL},
+             {WxButtonTocke, switched::POINTS_OK},
+             {WxStaticText3, switched::DEGREE_CAPTION},
+             {WxSpinCtrlDegree, switched::DEGREE_SPIN},
+             {WxButtonDegree, switched::DEGREE_OK},
+             {WxButtonUnifRef, switched::UNIF_REF},
+             {WxStaticTextKnots, switched::KNOT_CAPTION},
+             {WxEditKnots, switched::KNOT_BOX},
+             {WxButtonKnots, switched::KNOT_OK}}};
+}
+
 void tamvikFrm::arrangeTabOrder() {
     const std::vector<wxWindow*> order = workflowOrder();
     for (std::size_t i = 1; i < order.size(); ++i) order[i]->MoveAfterInTabOrder(order[i - 1]);
@@ -297,12 +340,69 @@ void tamvikFrm::passFocusOn(wxWindow* from) {
     const std::size_t first = static_cast<std::size_t>(start - order.begin());
     for (std::size_t step = 1; step < order.size(); ++step) {
         wxWindow* next = order[(first + step) % order.size()];
+        // Never Obrisi: a key held on the control that disabled itself would clear the curve.
+        if (next == WxButtonClear) continue;
         if (next->IsShown() && next->IsEnabled() && next->AcceptsFocusFromKeyboard()) {
             next->SetFocus();
             return;
         }
     }
+    // Nothing harmless is left to press: the canvas keeps the focus in the window, so that its
+    // keys (undo above all) still arrive, and takes no key of its own.
+    if (WxPanelCanvas->IsEnabled()) glCanvas->SetFocus();
 }
+
+void tamvikFrm::keepFocusUsable(wxWindow* focus) {
+    if (focus == nullptr) return;
+    if (focus->GetParent() == WxSpinCtrlDegree) focus = WxSpinCtrlDegree;
+    if (focus == glCanvas) focus = WxPanelCanvas;
+    if (!focus->IsEnabled()) passFocusOn(focus);
+}
+
+const EditorState& tamvikFrm::capture() {
+    EditorRecord& record = captured->record;
+    record.curve = glCanvas->curve;
+    record.drawCurve = glCanvas->drawCurve ? 1 : 0;
+    record.rotX = glCanvas->rotX;
+    record.rotY = glCanvas->rotY;
+    record.enabled = 0;
+    for (const Switched& s : switchedControls()) {
+        if (s.control->IsThisEnabled()) record.enabled |= s.bit;
+    }
+    captured->countText = WxEdit_br_tocaka->GetValue().utf8_string();
+    return *captured;
+}
+
+void tamvikFrm::restore(const EditorState& state) {
+    const EditorRecord& record = state.record;
+    glCanvas->curve = record.curve;
+    glCanvas->drawCurve = record.drawCurve != 0;
+    glCanvas->rotX = record.rotX;
+    glCanvas->rotY = record.rotY;
+    const wxString text = wxString::FromUTF8(state.countText);
+    // Without a text event: the controls it would switch come back as they were.
+    if (WxEdit_br_tocaka->GetValue() != text) WxEdit_br_tocaka->ChangeValue(text);
+    for (const Switched& s : switchedControls()) s.control->Enable((record.enabled & s.bit) != 0);
+    glCanvas->Draw();
+}
+
+void tamvikFrm::recordStep() { history.record(capture()); }
+
+void tamvikFrm::moveInHistory(bool (EditHistory::*move)()) {
+    wxWindow* const focus = FindFocus();
+    // A drag under way ends here, as its release would: its point must not jump back under the
+    // pointer with the next motion.
+    glCanvas->dragging = false;
+    glCanvas->dragIndex = -1;
+    recordStep();
+    if (!(history.*move)()) return;
+    restore(history.state());
+    keepFocusUsable(focus);
+}
+
+void tamvikFrm::Undo() { moveInHistory(&EditHistory::undo); }
+
+void tamvikFrm::Redo() { moveInHistory(&EditHistory::redo); }
 
 void tamvikFrm::OnClose(wxCloseEvent&) { Destroy(); }
 
@@ -313,6 +413,7 @@ void tamvikFrm::WxEdit_br_tocakaUpdated(wxCommandEvent&) {
 }
 
 void tamvikFrm::WxButton_br_tocakaClick(wxCommandEvent&) {
+    const StepScope step(*this);
     const int count = readCount(WxEdit_br_tocaka->GetValue().utf8_str());
     // A larger count could not get its knot vector: refuse it and leave the box editable.
     if (count > MAX_COUNT) return;
@@ -324,12 +425,14 @@ void tamvikFrm::WxButton_br_tocakaClick(wxCommandEvent&) {
 }
 
 void tamvikFrm::WxButtonTockeClick(wxCommandEvent&) {
+    const StepScope step(*this);
     WxButtonDegree->Enable(true);
     WxButton_br_tocaka->Enable(false);
     WxStaticText3->Enable(true);
 }
 
 void tamvikFrm::WxButtonClearClick(wxCommandEvent&) {
+    const StepScope step(*this);
     glCanvas->Clear();
     WxStaticText2->Enable(false);
     WxStaticText3->Enable(false);
@@ -354,6 +457,7 @@ void tamvikFrm::WxSpinCtrlDegreeSpinDown(wxSpinEvent&) {
 }
 
 void tamvikFrm::WxButtonDegreeClick(wxCommandEvent&) {
+    const StepScope step(*this);
     BSplineCurve& curve = glCanvas->curve;
     const int degree = WxSpinCtrlDegree->GetValue();
     // The count's range keeps this within the array; never write past it all the same.
@@ -373,12 +477,14 @@ void tamvikFrm::WxButtonDegreeClick(wxCommandEvent&) {
 }
 
 void tamvikFrm::WxButtonKnotsClick(wxCommandEvent&) {
+    const StepScope step(*this);
     readKnotList(WxEditKnots->GetValue().utf8_str(), glCanvas->curve.knots, MAX_KNOTS);
     glCanvas->drawCurve = true;
     glCanvas->Draw();
 }
 
 void tamvikFrm::WxButtonUnifRefClick(wxCommandEvent&) {
+    const StepScope step(*this);
     if (!refineUniform(glCanvas->curve)) return;
     glCanvas->drawCurve = true;
     glCanvas->Draw();

@@ -10,7 +10,12 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "EditHistory.h"
 
 class MyGLCanvas;
 
@@ -66,6 +71,12 @@ public:
     void WxButton_br_tocakaClick(wxCommandEvent& event);
     void WxEdit_br_tocakaUpdated(wxCommandEvent& event);
 
+    // Take the last step back, or the last one taken back forward again: Ctrl+Z, and Ctrl+Shift+Z
+    // or Ctrl+Y, anywhere in the window. Nothing happens when there is no such step.
+    void Undo();
+    void Redo();
+    const EditHistory& editHistory() const { return history; }
+
     wxMessageDialog* WxMessageDialogAbout = nullptr;
     wxMenuBar* WxMenuBar = nullptr;
     wxButton* WxButtonUnifRef = nullptr;
@@ -97,17 +108,50 @@ private:
     // whole layout, and centres it.
     void holdLayout();
     std::vector<wxWindow*> workflowOrder() const;
+    // The controls the workflow switches, each with its bit in the editor's record.
+    struct Switched {
+        wxWindow* control;
+        std::uint32_t bit;
+    };
+    static constexpr std::size_t SWITCHED_COUNT = 12;
+    std::array<Switched, SWITCHED_COUNT> switchedControls() const;
     void arrangeTabOrder();
     // Presses ok for Return in a text box, while ok is enabled; other keys go on.
     void pressOnEnter(wxKeyEvent& event, wxButton* ok);
     // After from disabled itself with the focus, gives it to the next enabled control in the
     // workflow's order.
     void passFocusOn(wxWindow* from);
+    // After the controls were switched by undo or redo, the focus leaves a control they disabled.
+    void keepFocusUsable(wxWindow* focus);
+
+    // Records what changed since the last step as a step of its own. Each command records before
+    // it acts, so that typing in the count box stays a step apart, and after.
+    void recordStep();
+    // The editor's state as it is now, and that state brought back.
+    const EditorState& capture();
+    void restore(const EditorState& state);
+    void moveInHistory(bool (EditHistory::*move)());
+
+    // Records a step round a command: what changed before it, then what it changed.
+    class StepScope {
+    public:
+        explicit StepScope(tamvikFrm& owner) : frame(owner) { frame.recordStep(); }
+        ~StepScope() { frame.recordStep(); }
+        StepScope(const StepScope&) = delete;
+        StepScope& operator=(const StepScope&) = delete;
+
+    private:
+        tamvikFrm& frame;
+    };
 
     // The least client area that holds the canvas and its margins at the layout's scale.
     wxSize panelNeeded;
     // Whether the window was last centred with the window manager's frame known.
     bool centredInFrame = false;
+
+    EditHistory history;
+    // Where capture writes: the record is too large for the stack.
+    std::unique_ptr<EditorState> captured = std::make_unique<EditorState>();
 
     wxDECLARE_EVENT_TABLE();
 };
