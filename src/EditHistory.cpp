@@ -56,7 +56,8 @@ bool EditHistory::record(const EditorState& now) {
         for (std::size_t j = end; j < WORDS && j < end + GAP; ++j) {
             if (wordAt(was, j) != wordAt(now.record, j)) end = j + 1;
         }
-        step.runs.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end - start)});
+        step.runs.push_back(
+            {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end - start)});
         for (std::size_t k = start; k < end; ++k) {
             step.flips.push_back(wordAt(was, k) ^ wordAt(now.record, k));
         }
@@ -109,6 +110,7 @@ bool EditHistory::redo() {
 void EditHistory::flip(const Step& step) {
     const std::uint32_t* flips = step.flips.data();
     for (const Run& run : step.runs) {
-        for (std::uint32_t k = 0; k < run.length; ++k) flipWord(current->record, run.offset + k, *flips++);
+        for (std::uint32_t k = 0; k < run.length; ++k)
+            flipWord(current->record, run.offset + k, *flips++);
     }
 }

@@ -341,7 +341,8 @@ void tamvikFrm::passFocusOn(wxWindow* from) {
     for (std::size_t step = 1; step < order.size(); ++step) {
         wxWindow* next = order[(first + step) % order.size()];
         // Never Obrisi: a key held on the control that disabled itself would clear the curve.
-        if (next == WxButtonClear) continue;
+        // The canvas's panel takes no focus of its own; the canvas comes last, below.
+        if (next == WxButtonClear || next == WxPanelCanvas) continue;
         if (next->IsShown() && next->IsEnabled() && next->AcceptsFocusFromKeyboard()) {
             next->SetFocus();
             return;
@@ -381,7 +382,11 @@ void tamvikFrm::restore(const EditorState& state) {
     glCanvas->rotY = record.rotY;
     const wxString text = wxString::FromUTF8(state.countText);
     // Without a text event: the controls it would switch come back as they were.
-    if (WxEdit_br_tocaka->GetValue() != text) WxEdit_br_tocaka->ChangeValue(text);
+    if (WxEdit_br_tocaka->GetValue() != text) {
+        WxEdit_br_tocaka->ChangeValue(text);
+        // Where typing goes on, as after the user's own last key there.
+        WxEdit_br_tocaka->SetInsertionPointEnd();
+    }
     for (const Switched& s : switchedControls()) s.control->Enable((record.enabled & s.bit) != 0);
     glCanvas->Draw();
 }

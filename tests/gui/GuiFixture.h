@@ -75,6 +75,8 @@ protected:
     // A key press and release into the window with the keyboard focus; code is a printable
     // ASCII character or one of the WXK_ codes of editing keys.
     void key(int code);
+    // The same with Ctrl, and Shift if asked, held round it: 'z' with both is Ctrl+Shift+Z.
+    void ctrlKey(int code, bool shift = false);
 
     // Synthetic mouse events straight to the canvas's handlers, for exact positions. Like real
     // input they stand for what the user does on an enabled canvas.

@@ -1,6 +1,7 @@
 // The workflow from the keyboard, with real key presses (XTest): Tab follows the workflow, Return
 // in a text box does what the OK beside it does, and a button that disables itself passes the
-// focus to the control of the next step. Only the points are placed with the mouse.
+// focus to the control of the next step, never to Obrisi. Only the points are placed with the
+// mouse.
 
 #include <string>
 #include <vector>
@@ -87,13 +88,21 @@ TEST_F(KeyboardTest, WholeWorkflowFromCountToRefinedCurve) {
     key(' ');
     EXPECT_EQ(canvas->curve.pointCount, 4);
     EXPECT_EQ(focusName(), "WxButtonUnifRef");
-    // Refined until the button disables itself; then the focus is on Obrisi.
+    // Refined until the button disables itself; then the focus is on the canvas, never on
+    // Obrisi, and a key more clears nothing.
     for (int i = 0; i < 20 && frame->WxButtonUnifRef->IsEnabled(); ++i) key(' ');
     ASSERT_FALSE(frame->WxButtonUnifRef->IsEnabled());
-    EXPECT_EQ(focusName(), "WxButtonClear");
+    EXPECT_EQ(focusName(), "GLCanvas");
+    const int refined = canvas->curve.placedCount;
+    const Switched exhausted = switchedControls();
     key(' ');
-    expectControls(Stage::AfterClear);
-    EXPECT_EQ(canvas->curve.placedCount, 0);
+    key(WXK_RETURN);
+    EXPECT_EQ(canvas->curve.placedCount, refined);
+    EXPECT_EQ(switchedControls(), exhausted);
+    // The window's keys still arrive there: the last refinement is taken back.
+    ctrlKey('z');
+    EXPECT_TRUE(frame->WxButtonUnifRef->IsEnabled());
+    EXPECT_LT(canvas->curve.placedCount, refined);
 }
 
 TEST_F(KeyboardTest, ReturnInATextBoxPressesItsOkOnlyWhileThatIsEnabled) {
