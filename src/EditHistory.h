@@ -7,7 +7,8 @@
 // changed: the words of the record that differ, as the exclusive or of before and after (applying
 // it once goes back, applying it again forward), and the count box's text where that changed. A
 // drag of one point costs a few dozen bytes, a refinement or a Clear at the largest curve about
-// 50 KB. The oldest steps go first once the steps together pass the budget.
+// 50 KB. The oldest steps go first once there are more than the steps kept, or once the steps
+// together pass the budget.
 
 #include <cstddef>
 #include <cstdint>
@@ -56,12 +57,13 @@ struct EditorState {
     std::string countText;
 };
 
-// The budget of the steps kept, in bytes of what they hold.
+// The most steps kept, and the budget of what they hold in bytes.
+constexpr std::size_t HISTORY_STEPS = 1000;
 constexpr std::size_t HISTORY_BUDGET = 16u << 20;
 
 class EditHistory {
 public:
-    explicit EditHistory(std::size_t budget = HISTORY_BUDGET);
+    explicit EditHistory(std::size_t maxSteps = HISTORY_STEPS, std::size_t budget = HISTORY_BUDGET);
 
     // Starts afresh from this state, with nothing to undo or redo.
     void reset(const EditorState& start);
@@ -77,7 +79,7 @@ public:
     const EditorState& state() const { return *current; }
     std::size_t undoSteps() const { return applied; }
     std::size_t redoSteps() const { return steps.size() - applied; }
-    // Steps gone for the budget since the last reset.
+    // Steps gone for the bounds since the last reset.
     std::size_t dropped() const { return droppedSteps; }
     // What the steps hold, in bytes, as the budget counts it.
     std::size_t bytes() const { return heldBytes; }
@@ -100,6 +102,7 @@ private:
 
     void flip(const Step& step);
 
+    std::size_t maxSteps;
     std::size_t budget;
     std::unique_ptr<EditorState> current;
     std::deque<Step> steps;

@@ -393,6 +393,15 @@ void tamvikFrm::restore(const EditorState& state) {
 
 void tamvikFrm::recordStep() { history.record(capture()); }
 
+tamvikFrm::StepScope::StepScope(tamvikFrm& owner) : frame(owner), focus(FindFocus()) {
+    frame.recordStep();
+}
+
+tamvikFrm::StepScope::~StepScope() {
+    frame.recordStep();
+    frame.keepFocusUsable(focus);
+}
+
 void tamvikFrm::moveInHistory(bool (EditHistory::*move)()) {
     wxWindow* const focus = FindFocus();
     // A drag under way ends here, as its release would: its point must not jump back under the
@@ -414,7 +423,10 @@ void tamvikFrm::OnClose(wxCloseEvent&) { Destroy(); }
 void tamvikFrm::Mnuabout1032Click(wxCommandEvent&) { WxMessageDialogAbout->ShowModal(); }
 
 void tamvikFrm::WxEdit_br_tocakaUpdated(wxCommandEvent&) {
+    // Text can change while the focus is on its OK (a paste, or undo): the focus stays usable.
+    wxWindow* const focus = FindFocus();
     WxButton_br_tocaka->Enable(!WxEdit_br_tocaka->IsEmpty());
+    keepFocusUsable(focus);
 }
 
 void tamvikFrm::WxButton_br_tocakaClick(wxCommandEvent&) {
@@ -426,7 +438,6 @@ void tamvikFrm::WxButton_br_tocakaClick(wxCommandEvent&) {
     WxStaticText2->Enable(true);
     WxPanelCanvas->Enable(true);
     WxEdit_br_tocaka->Enable(false);
-    passFocusOn(WxEdit_br_tocaka);
 }
 
 void tamvikFrm::WxButtonTockeClick(wxCommandEvent&) {
@@ -478,7 +489,6 @@ void tamvikFrm::WxButtonDegreeClick(wxCommandEvent&) {
     WxStaticText2->Enable(false);
     WxButtonTocke->Enable(false);
     WxButtonUnifRef->Enable(true);
-    passFocusOn(WxButtonDegree);
 }
 
 void tamvikFrm::WxButtonKnotsClick(wxCommandEvent&) {
@@ -494,5 +504,4 @@ void tamvikFrm::WxButtonUnifRefClick(wxCommandEvent&) {
     glCanvas->drawCurve = true;
     glCanvas->Draw();
     if (refinementExhausted(glCanvas->curve)) WxButtonUnifRef->Enable(false);
-    passFocusOn(WxButtonUnifRef);
 }

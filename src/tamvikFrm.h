@@ -121,7 +121,8 @@ private:
     // After from disabled itself with the focus, gives it to the next enabled control in the
     // workflow's order.
     void passFocusOn(wxWindow* from);
-    // After the controls were switched by undo or redo, the focus leaves a control they disabled.
+    // After a command or undo switched the controls, the focus leaves a control they disabled:
+    // GTK would leave the window without a focus, and its keys would go nowhere.
     void keepFocusUsable(wxWindow* focus);
 
     // Records what changed since the last step as a step of its own. Each command records before
@@ -132,16 +133,18 @@ private:
     void restore(const EditorState& state);
     void moveInHistory(bool (EditHistory::*move)());
 
-    // Records a step round a command: what changed before it, then what it changed.
+    // Round a command: records what changed before it as a step, then what it changed; and
+    // where it disabled the focused control, passes the focus on.
     class StepScope {
     public:
-        explicit StepScope(tamvikFrm& owner) : frame(owner) { frame.recordStep(); }
-        ~StepScope() { frame.recordStep(); }
+        explicit StepScope(tamvikFrm& owner);
+        ~StepScope();
         StepScope(const StepScope&) = delete;
         StepScope& operator=(const StepScope&) = delete;
 
     private:
         tamvikFrm& frame;
+        wxWindow* const focus;
     };
 
     // The least client area that holds the canvas and its margins at the layout's scale.

@@ -310,7 +310,7 @@ TEST(EditHistory, ADragCostsLittleAndTheLargestStepsStayWithinTheBudget) {
 
     // A clear at the largest curve and its redo, again and again: far past the budget.
     constexpr std::size_t BUDGET = 1u << 20;
-    EditHistory bounded(BUDGET);
+    EditHistory bounded(HISTORY_STEPS, BUDGET);
     State shown = copyOf(*s);
     State cleared = copyOf(*s);
     clear(*cleared);
@@ -326,6 +326,26 @@ TEST(EditHistory, ADragCostsLittleAndTheLargestStepsStayWithinTheBudget) {
     while (bounded.undo()) {
     }
     EXPECT_TRUE(same(bounded.state(), bounded.dropped() % 2 == 0 ? *shown : *cleared));
+}
+
+TEST(EditHistory, TheOldestStepsGoPastTheStepsKept) {
+    EditHistory history(3);
+    State s = curveShown(5);
+    history.reset(*s);
+    std::vector<State> states;
+    for (int i = 0; i < 5; ++i) {
+        drag(*s, i, 0.1f * static_cast<float>(i), 0.5f);
+        history.record(*s);
+        states.push_back(copyOf(*s));
+    }
+    EXPECT_EQ(history.undoSteps(), 3u);
+    EXPECT_EQ(history.dropped(), 2u);
+    while (history.undo()) {
+    }
+    EXPECT_TRUE(same(history.state(), *states[1])) << "back to the state after the oldest dropped";
+    while (history.redo()) {
+    }
+    EXPECT_TRUE(same(history.state(), *states.back()));
 }
 
 }  // namespace

@@ -5,16 +5,19 @@
 // holding the pointer grab while a key arrives, as a window manager does. All of it is XTest
 // input from a client of its own. After every block of actions the window must still answer
 // real clicks as the workflow model says (Obrisi, a count, count OK, Obrisi again) and the
-// toolkit must have printed no critical or warning.
+// toolkit must have printed no critical or warning; before that, everything is undone with real
+// keys, which must give the empty start, and redone, which must give the state before.
 //
 // The session is driven by a timer, so it goes on inside any modal loop the input opens.
 // Replay or lengthen one with REAL_INPUT_SEED=<seed> and REAL_INPUT_ACTIONS=<count>.
 
 #include <wx/modalhook.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <random>
@@ -88,6 +91,61 @@ bool dialogRect(wxRect& out) {
     g_list_free(all);
     return found;
 }
+
+// What undo and redo bring back, as the window holds it.
+struct WindowState {
+    std::vector<bool> enabled;
+    std::string countText;
+    int pointCount = 0;
+    int placedCount = 0;
+    int knotCount = 0;
+    bool drawCurve = false;
+    std::vector<float> numbers;
+
+    static WindowState of(const tamvikFrm& frame) {
+        WindowState s;
+        for (const wxWindow* w : {static_cast<const wxWindow*>(frame.WxEdit_br_tocaka),
+                                  static_cast<const wxWindow*>(frame.WxButton_br_tocaka),
+                                  static_cast<const wxWindow*>(frame.WxStaticText2),
+                                  static_cast<const wxWindow*>(frame.WxPanelCanvas),
+                                  static_cast<const wxWindow*>(frame.WxButtonTocke),
+                                  static_cast<const wxWindow*>(frame.WxStaticText3),
+                                  static_cast<const wxWindow*>(frame.WxSpinCtrlDegree),
+                                  static_cast<const wxWindow*>(frame.WxButtonDegree),
+                                  static_cast<const wxWindow*>(frame.WxButtonUnifRef)}) {
+            s.enabled.push_back(w->IsThisEnabled());
+        }
+        s.countText = frame.WxEdit_br_tocaka->GetValue().utf8_string();
+        const MyGLCanvas& canvas = *frame.glCanvas;
+        const BSplineCurve& c = canvas.curve;
+        s.pointCount = c.pointCount;
+        s.placedCount = c.placedCount;
+        s.knotCount = c.knotCount;
+        s.drawCurve = canvas.drawCurve;
+        for (int i = 0; i < c.placedCount && i < MAX_POINTS; ++i) {
+            s.numbers.insert(s.numbers.end(),
+                             {c.ctrlPoints[i].x, c.ctrlPoints[i].y, c.ctrlPoints[i].z});
+        }
+        s.numbers.insert(s.numbers.end(), c.knots, c.knots + std::clamp(c.knotCount, 0, MAX_KNOTS));
+        return s;
+    }
+
+    bool operator==(const WindowState& o) const {
+        return enabled == o.enabled && countText == o.countText && pointCount == o.pointCount &&
+               placedCount == o.placedCount && knotCount == o.knotCount &&
+               drawCurve == o.drawCurve && numbers.size() == o.numbers.size() &&
+               std::memcmp(numbers.data(), o.numbers.data(), numbers.size() * sizeof(float)) == 0;
+    }
+
+    std::string describe() const {
+        std::ostringstream out;
+        out << "counts " << pointCount << "/" << placedCount << "/" << knotCount << ", curve "
+            << (drawCurve ? "drawn" : "not drawn") << ", count text \"" << countText
+            << "\", controls ";
+        for (bool e : enabled) out << (e ? '1' : '0');
+        return out.str();
+    }
+};
 
 class Session : public wxTimer {
 public:
@@ -220,6 +278,7 @@ private:
     void enterCount();
     void boxMenu();
     void probe();
+    void undoAndRedoEverything();
     void expect(const char* when, const WorkflowModel& model);
 
     tamvikFrm* frame;
@@ -237,6 +296,7 @@ private:
     bool awaitingMark = false;
     Clock::time_point markDeadline;
     int lastProbe = -1;
+    WindowState last;
 };
 
 void Session::act() {
@@ -314,10 +374,11 @@ void Session::act() {
 
 void Session::key() {
     static const char* const KEYS[] = {
-        "Return",    "Tab",    "Tab",       "Escape",   "BackSpace", "Delete",    "space",
-        "Up",        "Down",   "Left",      "Right",    "Home",      "End",       "Page_Up",
-        "Page_Down", "F10",    "Menu",      "ctrl+a",   "ctrl+v",    "ctrl+v",    "ctrl+c",
-        "ctrl+x",    "ctrl+z", "shift+Tab", "KP_Enter", "F1",        "shift+F10", "shift+F10"};
+        "Return",    "Tab",    "Tab",       "Escape",      "BackSpace", "Delete",    "space",
+        "Up",        "Down",   "Left",      "Right",       "Home",      "End",       "Page_Up",
+        "Page_Down", "F10",    "Menu",      "ctrl+a",      "ctrl+v",    "ctrl+v",    "ctrl+c",
+        "ctrl+x",    "ctrl+z", "shift+Tab", "KP_Enter",    "F1",        "shift+F10", "shift+F10",
+        "ctrl+z",    "ctrl+z", "ctrl+y",    "ctrl+shift+z"};
     const std::string k = KEYS[below(std::size(KEYS))];
     // Now and then another client holds the pointer while the key arrives; more often for the
     // context-menu key, whose menu needs a grab of its own.
@@ -326,12 +387,16 @@ void Session::key() {
     note("key " + k + (grabbed ? " under another client's pointer grab" : ""));
     then(grabbed ? 120 : 20, [=] {
         if (grabbed) input.grabPointer();
-        const std::size_t plus = k.find('+');
-        if (plus == std::string::npos) {
-            input.key(k.c_str());
+        const std::size_t plus = k.rfind('+');
+        const bool ctrl = k.find("ctrl+") != std::string::npos;
+        const bool shift = k.find("shift+") != std::string::npos;
+        const std::string name = plus == std::string::npos ? k : k.substr(plus + 1);
+        if (ctrl && shift) {
+            input.key(name.c_str(), {"Control_L", "Shift_L"});
+        } else if (ctrl || shift) {
+            input.key(name.c_str(), {ctrl ? "Control_L" : "Shift_L"});
         } else {
-            const std::string name = k.substr(plus + 1);
-            input.key(name.c_str(), {k.compare(0, plus, "ctrl") == 0 ? "Control_L" : "Shift_L"});
+            input.key(name.c_str());
         }
         input.sync();
     });
@@ -476,6 +541,42 @@ void Session::expect(const char* when, const WorkflowModel& model) {
     }
 }
 
+// Ctrl+Y up to the last state, Ctrl+Z back to the start, Ctrl+Shift+Z forward again, each as many
+// times as the window has steps, one more for what changed since its last step.
+void Session::undoAndRedoEverything() {
+    const auto keys = [this](std::size_t count, std::initializer_list<const char*> modifiers,
+                             const char* name) {
+        for (std::size_t i = 0; i < count; ++i) input.key(name, modifiers);
+        input.sync();
+    };
+    then(0, [=] { keys(frame->editHistory().redoSteps() + 1, {"Control_L"}, "y"); });
+    thenHandled();
+    then(0, [=] {
+        last = WindowState::of(*frame);
+        keys(frame->editHistory().undoSteps() + 1, {"Control_L"}, "z");
+    });
+    thenHandled();
+    then(0, [=] {
+        const EditHistory& history = frame->editHistory();
+        if (history.undoSteps() != 0) fail("steps are left after undoing everything");
+        if (history.dropped() == 0) {
+            WorkflowModel start;
+            expect("after undoing everything", start);
+            if (WindowState::of(*frame).countText != "") fail("the count box is not empty");
+        }
+        keys(history.redoSteps(), {"Control_L", "Shift_L"}, "z");
+    });
+    thenHandled();
+    then(0, [=] {
+        if (frame->editHistory().redoSteps() != 0) fail("steps are left after redoing everything");
+        const WindowState now = WindowState::of(*frame);
+        if (!(now == last)) {
+            fail("redoing everything gave " + now.describe() + ", the last state was " +
+                 last.describe());
+        }
+    });
+}
+
 void Session::probe() {
     ++probes;
     note("probe");
@@ -491,6 +592,7 @@ void Session::probe() {
     then(0, [=] {
         if (modals.open > 0) fail("the About box would not close");
     });
+    undoAndRedoEverything();
     then(0, [=] { click(centreOf(frame->WxButtonClear)); });
     thenHandled();
     then(0, [=] {

@@ -2,10 +2,13 @@
 // window's controls and curve state with the workflow model and by the invariants the curve
 // state must keep whatever happens. Mouse input goes to the canvas only where the toolkit would
 // deliver it; a button's command only while the button is enabled and shown. The knot list's
-// controls are hidden, so its command is invoked directly.
+// controls are hidden, so its command is invoked directly. Undo and redo are real keys
+// (Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y); now and then, and at the end, everything is undone, which must
+// give the empty start, and redone, which must give the state before.
 //
 // Replay a failure with ROBUSTNESS_SEED=<seed> (and ROBUSTNESS_ACTIONS=<count>, if it was set).
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -135,6 +138,15 @@ private:
     void knotsOk();
     void mouseAction();
     void fillRemainingPoints();
+    void historyKey();
+    // The window forgets its oldest steps past its bounds; so does the model.
+    void followDrops() {
+        const std::size_t dropped = frame->editHistory().dropped();
+        model.forgetOldest(dropped - droppedSeen);
+        droppedSeen = dropped;
+    }
+    // Undoes every step, then redoes every one, with real keys; a failure, or an empty text.
+    std::string undoAndRedoEverything();
     void moveTo(int x, int y);
     void buttonDown(int which);
     void buttonUp(int which);
@@ -171,6 +183,7 @@ private:
     std::deque<std::string> log;
     std::string failure;
     bool refinedLast = false;
+    std::size_t droppedSeen = 0;
 
 public:
     struct Figures {
@@ -180,6 +193,9 @@ public:
         int exhausted = 0;
         int largestCount = 0;
         int longKnotLists = 0;
+        int undos = 0;
+        int redos = 0;
+        std::size_t deepestHistory = 0;
     } figures;
 };
 
@@ -232,6 +248,16 @@ std::string RandomSession::mismatch() const {
             out << v.name << " is " << v.real << ", model says " << v.want;
             return out.str();
         }
+    }
+    const std::string text = frame->WxEdit_br_tocaka->GetValue().utf8_string();
+    if (text != model.countText) {
+        return "the count box holds \"" + text + "\", model says \"" + model.countText + "\"";
+    }
+    const EditHistory& history = frame->editHistory();
+    if (history.undoSteps() != model.undoSteps() || history.redoSteps() != model.redoSteps()) {
+        out << "the window can undo " << history.undoSteps() << " and redo " << history.redoSteps()
+            << " steps, model says " << model.undoSteps() << " and " << model.redoSteps();
+        return out.str();
     }
 
     // The invariants, on the window's own state.
@@ -478,10 +504,66 @@ void RandomSession::fillRemainingPoints() {
         send(wxEVT_LEFT_UP);
         model.leftUp(pointer.x, pointer.y, width(), height());
         figures.delivered += 2;
+        followDrops();
         failure = mismatch();
     }
     // Far apart, so that the next press there is no double click.
     pointer.releasedX = pointer.releasedY = -1000;
+}
+
+void RandomSession::historyKey() {
+    switch (below(3)) {
+        case 0:
+            note("Ctrl+Z");
+            ctrlKey('z');
+            model.undo();
+            ++figures.undos;
+            break;
+        case 1:
+            note("Ctrl+Shift+Z");
+            ctrlKey('z', true);
+            model.redo();
+            ++figures.redos;
+            break;
+        default:
+            note("Ctrl+Y");
+            ctrlKey('y');
+            model.redo();
+            ++figures.redos;
+    }
+    ++figures.delivered;
+}
+
+std::string RandomSession::undoAndRedoEverything() {
+    note("redo everything, undo everything, then redo everything");
+    const EditHistory& history = frame->editHistory();
+    // The keys' own path is what the other actions take; here the commands they call, so that
+    // a thousand steps at thousands of points take seconds.
+    const auto move = [&](bool back) {
+        back ? frame->Undo() : frame->Redo();
+        back ? model.undo() : model.redo();
+    };
+    // From the last state: the steps undone before are redone first.
+    for (std::size_t i = history.redoSteps(); i > 0; --i) move(false);
+    if (const std::string m = mismatch(); !m.empty())
+        return "after redoing to the last state: " + m;
+    const WorkflowModel last = model;
+    // One more than the steps: what changed since the last one is a step of its own first.
+    for (std::size_t i = history.undoSteps() + 1; i > 0; --i) move(true);
+    if (const std::string m = mismatch(); !m.empty()) return "after undoing everything: " + m;
+    if (history.undoSteps() != 0) return "steps are left after undoing everything";
+    if (history.dropped() == 0) {
+        if (const std::string d = model.differenceFrom(WorkflowModel()); !d.empty()) {
+            return "undoing everything did not give the empty start: " + d;
+        }
+    }
+    for (std::size_t i = history.redoSteps(); i > 0; --i) move(false);
+    if (const std::string m = mismatch(); !m.empty()) return "after redoing everything: " + m;
+    if (history.redoSteps() != 0) return "steps are left after redoing everything";
+    if (const std::string d = model.differenceFrom(last); !d.empty()) {
+        return "redoing everything did not give the last state: " + d;
+    }
+    return {};
 }
 
 void RandomSession::act() {
@@ -498,6 +580,7 @@ void RandomSession::act() {
         2,                                             // Knots OK
         model.placedCount < model.pointCount ? 1 : 0,  // place all remaining points
         50,                                            // the mouse
+        6,                                             // undo or redo
     };
     int total = 0;
     for (int w : weights) total += w;
@@ -538,8 +621,11 @@ void RandomSession::act() {
         case 7:
             fillRemainingPoints();
             break;
-        default:
+        case 8:
             mouseAction();
+            break;
+        default:
+            historyKey();
     }
 }
 
@@ -548,7 +634,12 @@ std::string RandomSession::play(std::uint64_t seed, int actions) {
     for (int i = 0; i < actions; ++i) {
         act();
         ++figures.actions;
+        followDrops();
+        figures.deepestHistory = std::max(figures.deepestHistory, model.undoSteps());
         if (failure.empty()) failure = mismatch();
+        if (failure.empty() && (i % 1000 == 999 || i == actions - 1)) {
+            failure = undoAndRedoEverything();
+        }
         if (!failure.empty()) {
             std::ostringstream out;
             out << "seed " << seed << ", action " << i << ": " << failure
@@ -573,9 +664,11 @@ TEST_P(RandomSession, WindowFollowsTheWorkflowModel) {
     }
     std::printf(
         "seed %llu: %d actions, %d reached the window, %d refinements, %d exhausted, largest "
-        "count accepted %d, %d knot lists longer than the array\n",
+        "count accepted %d, %d knot lists longer than the array, %d undos, %d redos, %zu steps "
+        "deep at most\n",
         static_cast<unsigned long long>(seed), figures.actions, figures.delivered,
-        figures.refinements, figures.exhausted, figures.largestCount, figures.longKnotLists);
+        figures.refinements, figures.exhausted, figures.largestCount, figures.longKnotLists,
+        figures.undos, figures.redos, figures.deepestHistory);
     // A session that never got far would prove little.
     EXPECT_GT(figures.refinements, 0) << "seed " << seed;
     EXPECT_GT(figures.delivered, actions / 2) << "seed " << seed;

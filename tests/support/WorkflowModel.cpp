@@ -2,9 +2,11 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -33,9 +35,165 @@ int countOf(const std::string& text) {
     return static_cast<int>(value);
 }
 
+bool sameBits(const void* a, const void* b, std::size_t size) {
+    return std::memcmp(a, b, size) == 0;
+}
+
+bool sameControls(const ControlStates& a, const ControlStates& b) {
+    const bool x[] = {a.countBox, a.countOk,       a.placeHint,  a.canvasPanel,
+                      a.pointsOk, a.degreeCaption, a.degreeSpin, a.degreeOk,
+                      a.unifRef,  a.knotCaption,   a.knotBox,    a.knotOk};
+    const bool y[] = {b.countBox, b.countOk,       b.placeHint,  b.canvasPanel,
+                      b.pointsOk, b.degreeCaption, b.degreeSpin, b.degreeOk,
+                      b.unifRef,  b.knotCaption,   b.knotBox,    b.knotOk};
+    return std::equal(std::begin(x), std::end(x), std::begin(y));
+}
+
 }  // namespace
 
-WorkflowModel::WorkflowModel() : points(MAX_POINTS), knots(MAX_KNOTS) {}
+WorkflowModel::WorkflowModel()
+    : points(MAX_POINTS),
+      knots(MAX_KNOTS),
+      committed(scalars()),
+      committedPoints(points),
+      committedKnots(knots) {}
+
+WorkflowModel::Scalars WorkflowModel::scalars() const {
+    return {controls, countText, pointCount, placedCount, knotCount, degree, drawCurve, knotsBuilt};
+}
+
+void WorkflowModel::setScalars(const Scalars& values) {
+    controls = values.controls;
+    countText = values.countText;
+    pointCount = values.pointCount;
+    placedCount = values.placedCount;
+    knotCount = values.knotCount;
+    degree = values.degree;
+    drawCurve = values.drawCurve;
+    knotsBuilt = values.knotsBuilt;
+}
+
+void WorkflowModel::recordStep() {
+    Change change;
+    change.before = committed;
+    change.after = scalars();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (!sameBits(&points[i], &committedPoints[i], sizeof(ModelPoint))) {
+            change.pointsBefore.push_back({i, committedPoints[i]});
+            change.pointsAfter.push_back({i, points[i]});
+            committedPoints[i] = points[i];
+        }
+    }
+    for (std::size_t i = 0; i < knots.size(); ++i) {
+        if (!sameBits(&knots[i], &committedKnots[i], sizeof(float))) {
+            change.knotsBefore.push_back({i, committedKnots[i]});
+            change.knotsAfter.push_back({i, knots[i]});
+            committedKnots[i] = knots[i];
+        }
+    }
+    const Scalars& a = change.before;
+    const Scalars& b = change.after;
+    const bool scalarsSame = sameControls(a.controls, b.controls) && a.countText == b.countText &&
+                             a.pointCount == b.pointCount && a.placedCount == b.placedCount &&
+                             a.knotCount == b.knotCount && a.degree == b.degree &&
+                             a.drawCurve == b.drawCurve && a.knotsBuilt == b.knotsBuilt;
+    if (scalarsSame && change.pointsAfter.empty() && change.knotsAfter.empty()) return;
+    committed = change.after;
+    changes.resize(applied);
+    changes.push_back(std::move(change));
+    ++applied;
+}
+
+void WorkflowModel::apply(const Change& change, bool forward) {
+    setScalars(forward ? change.after : change.before);
+    for (const auto& [i, p] : forward ? change.pointsAfter : change.pointsBefore) {
+        points[i] = committedPoints[i] = p;
+    }
+    for (const auto& [i, k] : forward ? change.knotsAfter : change.knotsBefore) {
+        knots[i] = committedKnots[i] = k;
+    }
+    committed = scalars();
+}
+
+void WorkflowModel::undo() {
+    dragging = false;
+    dragIndex = -1;
+    recordStep();
+    if (applied == 0) return;
+    apply(changes[--applied], false);
+}
+
+void WorkflowModel::redo() {
+    dragging = false;
+    dragIndex = -1;
+    recordStep();
+    if (applied == changes.size()) return;
+    apply(changes[applied++], true);
+}
+
+void WorkflowModel::forgetOldest(std::size_t count) {
+    count = std::min(count, applied);
+    changes.erase(changes.begin(), changes.begin() + static_cast<std::ptrdiff_t>(count));
+    applied -= count;
+}
+
+std::string WorkflowModel::differenceFrom(const WorkflowModel& other) const {
+    const Scalars a = scalars();
+    const Scalars b = other.scalars();
+    if (!sameControls(a.controls, b.controls)) {
+        const ControlStates& x = a.controls;
+        const ControlStates& y = b.controls;
+        const struct {
+            const char* name;
+            bool mine;
+            bool theirs;
+        } switched[] = {{"count box", x.countBox, y.countBox},
+                        {"count OK", x.countOk, y.countOk},
+                        {"placing hint", x.placeHint, y.placeHint},
+                        {"canvas panel", x.canvasPanel, y.canvasPanel},
+                        {"points OK", x.pointsOk, y.pointsOk},
+                        {"degree caption", x.degreeCaption, y.degreeCaption},
+                        {"degree spin", x.degreeSpin, y.degreeSpin},
+                        {"Degree OK", x.degreeOk, y.degreeOk},
+                        {"Unif. Ref.", x.unifRef, y.unifRef},
+                        {"knot caption", x.knotCaption, y.knotCaption},
+                        {"knot box", x.knotBox, y.knotBox},
+                        {"knot OK", x.knotOk, y.knotOk}};
+        for (const auto& c : switched) {
+            if (c.mine != c.theirs) {
+                return std::string(c.name) + (c.mine ? " enabled" : " disabled") + " against " +
+                       (c.theirs ? "enabled" : "disabled");
+            }
+        }
+    }
+    if (a.countText != b.countText)
+        return "count text \"" + a.countText + "\" against \"" + b.countText + "\"";
+    const struct {
+        const char* name;
+        long long mine;
+        long long theirs;
+    } values[] = {{"pointCount", a.pointCount, b.pointCount},
+                  {"placedCount", a.placedCount, b.placedCount},
+                  {"knotCount", a.knotCount, b.knotCount},
+                  {"degree", a.degree, b.degree},
+                  {"drawCurve", a.drawCurve, b.drawCurve}};
+    for (const auto& v : values) {
+        if (v.mine != v.theirs) {
+            return std::string(v.name) + " " + std::to_string(v.mine) + " against " +
+                   std::to_string(v.theirs);
+        }
+    }
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (!sameBits(&points[i], &other.points[i], sizeof(ModelPoint))) {
+            return "point " + std::to_string(i);
+        }
+    }
+    for (std::size_t i = 0; i < knots.size(); ++i) {
+        if (!sameBits(&knots[i], &other.knots[i], sizeof(float)))
+            return "knot " + std::to_string(i);
+    }
+    return {};
+}
 
 void WorkflowModel::countTextChanged(const std::string& text) {
     countText = text;
@@ -43,21 +201,26 @@ void WorkflowModel::countTextChanged(const std::string& text) {
 }
 
 void WorkflowModel::countOk() {
+    recordStep();
     const int count = countOf(countText);
     if (count > LARGEST_COUNT) return;
     pointCount = count;
     controls.placeHint = true;
     controls.canvasPanel = true;
     controls.countBox = false;
+    recordStep();
 }
 
 void WorkflowModel::pointsOk() {
+    recordStep();
     controls.degreeOk = true;
     controls.countOk = false;
     controls.degreeCaption = true;
+    recordStep();
 }
 
 void WorkflowModel::degreeOk() {
+    recordStep();
     // The degree control stays disabled at its initial value.
     degree = 2;
     knotCount = pointCount + degree + 1;
@@ -69,9 +232,11 @@ void WorkflowModel::degreeOk() {
     controls.placeHint = false;
     controls.pointsOk = false;
     controls.unifRef = true;
+    recordStep();
 }
 
 void WorkflowModel::unifRef() {
+    recordStep();
     const long long n = pointCount;
     const long long refinedKnots = degree + 2 * n - 1;
     // Nothing to refine, or the refined knots would not fit: the command does nothing.
@@ -93,9 +258,11 @@ void WorkflowModel::unifRef() {
     knotsBuilt = true;
     pointCount = placedCount = static_cast<int>(2 * n - 2);
     if (degree + 2LL * pointCount - 1 >= 4000) controls.unifRef = false;
+    recordStep();
 }
 
 void WorkflowModel::clear() {
+    recordStep();
     for (int i = 0; i < pointCount && i < MAX_POINTS; ++i) points[i] = {};
     for (int i = 0; i < knotCount; ++i) knots[i] = 0;
     knotCount = placedCount = pointCount = 0;
@@ -113,27 +280,32 @@ void WorkflowModel::clear() {
     controls.knotOk = false;
     controls.knotCaption = false;
     controls.unifRef = false;
+    recordStep();
 }
 
 void WorkflowModel::knotsOk(const std::string& list) {
+    recordStep();
     const std::vector<std::string> pieces = splitAtCommas(list);
     // Pieces beyond the array are ignored.
     for (std::size_t i = 0; i < pieces.size() && i < knots.size(); ++i) {
         knots[i] = static_cast<float>(strtod_l(pieces[i].c_str(), nullptr, cLocale()));
     }
     drawCurve = true;
+    recordStep();
 }
 
 void WorkflowModel::leftDown(int px, int py, int w, int h) {
     mouseButton = 1;
     lastPointerX = px;
     lastPointerY = py;
+    recordStep();
     if (placedCount < pointCount) {
         if (placedCount >= MAX_POINTS) return;
         points[placedCount] = {static_cast<float>(canvasX(px, w)),
                                static_cast<float>(canvasY(py, h)), 0.0f};
         ++placedCount;
         if (placedCount == pointCount) controls.pointsOk = true;
+        recordStep();
         return;
     }
     const double x = canvasX(px, w);
@@ -154,9 +326,11 @@ void WorkflowModel::leftUp(int px, int py, int w, int h) {
     if (mouseButton == 1 && dragging && (px != lastPointerX || py != lastPointerY)) {
         motion(px, py, w, h, true);
     }
+    const bool dragged = dragging;
     mouseButton = 0;
     dragging = false;
     dragIndex = -1;
+    if (dragged) recordStep();
 }
 
 void WorkflowModel::rightDown(int px, int py) {

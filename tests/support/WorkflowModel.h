@@ -4,7 +4,9 @@
 // of switched controls, against which a session on the real window is compared. It shares no
 // code with the program: only the capacities.
 
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BSplineCurve.h"
@@ -59,6 +61,20 @@ public:
     void rightUp();
     void motion(int px, int py, int w, int h, bool held);
 
+    // Ctrl+Z and Ctrl+Shift+Z (or Ctrl+Y). A step is what changed between two of the window's
+    // boundaries: before and after each command, at each left press, after a press that placed a
+    // point and after a drag's release. What changed since the last one (typing in the count
+    // box) becomes a step of its own before undo or redo acts, and a drag under way ends.
+    void undo();
+    void redo();
+    // The window forgot its oldest steps for its memory budget: the model forgets as many.
+    void forgetOldest(std::size_t count);
+    std::size_t undoSteps() const { return applied; }
+    std::size_t redoSteps() const { return changes.size() - applied; }
+    // Where the two hold another editor state (controls, count text, counts, every point and knot
+    // to the bit), in words; empty where they hold the same.
+    std::string differenceFrom(const WorkflowModel& other) const;
+
     ControlStates controls;
     std::string countText;
     int pointCount = 0;
@@ -81,4 +97,36 @@ public:
     std::string readout;
     std::vector<ModelPoint> points;
     std::vector<float> knots;
+
+private:
+    // The state's single values; the points and knots are compared entry by entry.
+    struct Scalars {
+        ControlStates controls;
+        std::string countText;
+        int pointCount;
+        int placedCount;
+        int knotCount;
+        int degree;
+        bool drawCurve;
+        bool knotsBuilt;
+    };
+    struct Change {
+        Scalars before;
+        Scalars after;
+        std::vector<std::pair<std::size_t, ModelPoint>> pointsBefore;
+        std::vector<std::pair<std::size_t, ModelPoint>> pointsAfter;
+        std::vector<std::pair<std::size_t, float>> knotsBefore;
+        std::vector<std::pair<std::size_t, float>> knotsAfter;
+    };
+    Scalars scalars() const;
+    void setScalars(const Scalars& values);
+    // One of the window's boundaries: what changed since the last one becomes a step.
+    void recordStep();
+    void apply(const Change& change, bool forward);
+
+    Scalars committed;
+    std::vector<ModelPoint> committedPoints;
+    std::vector<float> committedKnots;
+    std::vector<Change> changes;
+    std::size_t applied = 0;
 };
