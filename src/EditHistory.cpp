@@ -26,8 +26,8 @@ void flipWord(EditorRecord& record, std::size_t i, std::uint32_t flips) {
 
 }  // namespace
 
-EditHistory::EditHistory(std::size_t stepBudget)
-    : budget(stepBudget), current(std::make_unique<EditorState>()) {}
+EditHistory::EditHistory(std::size_t stepsKept, std::size_t bytesKept)
+    : maxSteps(stepsKept), budget(bytesKept), current(std::make_unique<EditorState>()) {}
 
 std::size_t EditHistory::Step::bytes() const {
     return sizeof(Step) + runs.capacity() * sizeof(Run) + flips.capacity() * sizeof(std::uint32_t) +
@@ -82,7 +82,7 @@ bool EditHistory::record(const EditorState& now) {
     heldBytes += step.bytes();
     steps.push_back(std::move(step));
     ++applied;
-    while (heldBytes > budget && steps.size() > 1) {
+    while (steps.size() > maxSteps || (heldBytes > budget && steps.size() > 1)) {
         heldBytes -= steps.front().bytes();
         steps.pop_front();
         --applied;
