@@ -67,3 +67,6 @@ void printRatios();
 void printAllocations();
 // Starts the editor and a minimal GL program many times and prints medians.
 void printStartup();
+// What the undo history holds after a thousand steps at the largest curve, and the process's
+// resident memory beside it.
+void printHistoryMemory();

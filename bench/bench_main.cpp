@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
     if (extras) {
         printAllocations();
         printStartup();
+        printHistoryMemory();
     }
 
     setBenchFrame(nullptr);

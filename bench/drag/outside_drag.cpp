@@ -503,6 +503,46 @@ Figures measureDrag(Input& in, Program& prog, Spot origin, Spot pressInCanvas, i
     return fig;
 }
 
+// Resident memory of a process, in MiB.
+double residentMiB(pid_t pid) {
+    std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+    if (f == nullptr) return NAN;
+    char line[256];
+    double kib = NAN;
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+        if (std::sscanf(line, "VmRSS: %lf kB", &kib) == 1) break;
+    }
+    std::fclose(f);
+    return kib / 1024.0;
+}
+
+struct Memory {
+    double before = NAN;
+    double after = NAN;
+};
+
+// Steps as the editor's history records them: each a drag from press to release that leaves the
+// point a few pixels from where the last one left it, so that every one changes the curve.
+Memory memoryAfterDrags(Input& in, Program& prog, Spot origin, Spot pressInCanvas, int drags) {
+    Memory m;
+    m.before = residentMiB(prog.pid);
+    Spot at = {origin.x + pressInCanvas.x, origin.y + pressInCanvas.y};
+    for (int i = 0; i < drags; ++i) {
+        const Spot to = {at.x + (i % 2 == 0 ? 3 : -3), at.y + (i % 4 < 2 ? 2 : -2)};
+        in.move(at.x, at.y);
+        in.button(true);
+        const std::uint64_t seen = prog.swaps.count();
+        in.move(to.x, to.y);
+        prog.swaps.waitBeyond(seen, 3000);
+        in.button(false);
+        at = to;
+    }
+    XSync(in.dpy, False);
+    sleepMs(300);
+    m.after = residentMiB(prog.pid);
+    return m;
+}
+
 struct Row {
     std::vector<double> response[2], p90[2], fps[2], lag[2], cpu[2];
     // One per pair of rounds, editor against bare.
@@ -621,6 +661,10 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     std::vector<Row> rows(std::size(SIZES));
+    // The resident memory of both programs at 3074 points, before and after a thousand drags.
+    constexpr int MEMORY_SIZE = 3074;
+    constexpr int MEMORY_DRAGS = 1000;
+    Memory memory[2];
     for (std::size_t s = 0; s < std::size(SIZES); ++s) {
         const int n = SIZES[s];
         if (only != 0 && n != only) continue;
@@ -700,6 +744,10 @@ int main(int argc, char** argv) {
             row.stop = rule.after({spreadOf(row.responseRatio), spreadOf(row.fpsRatio)},
                                   msSince(roundsStart, monotonicNs()) / 1e3);
         }
+        if (n == MEMORY_SIZE) {
+            memory[0] = memoryAfterDrags(in, editor, origin, setup.press, MEMORY_DRAGS);
+            memory[1] = memoryAfterDrags(in, bare, BARE_AT, setup.press, MEMORY_DRAGS);
+        }
         bare.stop();
         editor.stop();
         sleepMs(200);
@@ -756,6 +804,14 @@ int main(int argc, char** argv) {
             std::printf("n = %d: %d closed-loop motions of the %s brought no frame within 1 s\n",
                         SIZES[s], rows[s].stalls[which], which == 0 ? "editor" : "bare reference");
         }
+    }
+    if (!std::isnan(memory[0].after)) {
+        std::printf(
+            "\nresident memory at %d points before / after %d drags, each a step of the editor's "
+            "history: editor %.1f / %.1f MiB (+%.2f), bare reference %.1f / %.1f MiB (+%.2f)\n",
+            MEMORY_SIZE, MEMORY_DRAGS, memory[0].before, memory[0].after,
+            memory[0].after - memory[0].before, memory[1].before, memory[1].after,
+            memory[1].after - memory[1].before);
     }
     const Spread startup = spreadOf(startRatio);
     std::printf(

@@ -1,0 +1,74 @@
+// What the undo history holds at the largest curve the workflow makes: after a thousand drags, the
+// everyday step, and after a thousand steps that each change the whole curve, the worst a step
+// can be. Explains the figure the outside drag benchmark takes of the real program.
+
+#include <cstdio>
+
+#include "BenchSupport.h"
+
+namespace {
+
+constexpr int HISTORY_SIZE = 3074;
+constexpr int HISTORY_STEPS_MEASURED = 1000;
+
+double residentMiB() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (f == nullptr) return 0;
+    char line[256];
+    double kib = 0;
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+        if (std::sscanf(line, "VmRSS: %lf kB", &kib) == 1) break;
+    }
+    std::fclose(f);
+    return kib / 1024.0;
+}
+
+void printHeld(const char* what, const EditHistory& history, double rssBefore) {
+    std::printf(
+        "  %s: %zu steps kept (%zu dropped), %.2f MiB held by the history, resident %+.2f MiB\n",
+        what, history.undoSteps(), history.dropped(),
+        static_cast<double>(history.bytes()) / (1 << 20), residentMiB() - rssBefore);
+}
+
+void press(wxButton* button) {
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+}
+
+}  // namespace
+
+void printHistoryMemory() {
+    tamvikFrm* frame = benchFrame();
+    MyGLCanvas* canvas = benchCanvas();
+    if (frame == nullptr || canvas == nullptr || !showCurve(*canvas, HISTORY_SIZE)) return;
+    const EditHistory& history = frame->editHistory();
+    std::printf("\nThe undo history at %d points (at most %zu steps, %.0f MiB):\n", HISTORY_SIZE,
+                HISTORY_STEPS, static_cast<double>(HISTORY_BUDGET) / (1 << 20));
+
+    // Each drag is one step. The first ones also warm up the GL driver, whose buffers for a
+    // curve this large come with its first frames; resident memory is read after them.
+    const wxPoint at = pixelOf(*canvas, canvas->curve.ctrlPoints[HISTORY_SIZE / 2]);
+    const auto drags = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            const int dx = i % 2 == 0 ? 3 : -3;
+            const wxPoint from = {at.x + (i % 2 == 0 ? 0 : 3), at.y};
+            sendMouse(*canvas, wxEVT_LEFT_DOWN, from.x, from.y, true);
+            sendMouse(*canvas, wxEVT_MOTION, from.x + dx, from.y, true);
+            sendMouse(*canvas, wxEVT_LEFT_UP, from.x + dx, from.y, false);
+        }
+    };
+    drags(50);
+    double rss = residentMiB();
+    drags(HISTORY_STEPS_MEASURED);
+    printHeld("after 1000 drags of one point", history, rss);
+    std::printf("  that is %zu bytes a step\n", history.bytes() / history.undoSteps());
+
+    // The curve put back in place and cleared, again and again: two whole-curve steps a turn.
+    rss = residentMiB();
+    for (int i = 0; i < HISTORY_STEPS_MEASURED / 2; ++i) {
+        showCurve(*canvas, HISTORY_SIZE);
+        press(frame->WxButtonClear);
+    }
+    printHeld("after 1000 whole-curve steps", history, rss);
+}
