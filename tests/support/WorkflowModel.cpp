@@ -115,21 +115,17 @@ void WorkflowModel::apply(const Change& change, bool forward) {
     committed = scalars();
 }
 
-void WorkflowModel::undo() {
+void WorkflowModel::moveInHistory(bool forward) {
     dragging = false;
     dragIndex = -1;
     recordStep();
-    if (applied == 0) return;
-    apply(changes[--applied], false);
+    if (forward && applied < changes.size()) apply(changes[applied++], true);
+    if (!forward && applied > 0) apply(changes[--applied], false);
 }
 
-void WorkflowModel::redo() {
-    dragging = false;
-    dragIndex = -1;
-    recordStep();
-    if (applied == changes.size()) return;
-    apply(changes[applied++], true);
-}
+void WorkflowModel::undo() { moveInHistory(false); }
+
+void WorkflowModel::redo() { moveInHistory(true); }
 
 void WorkflowModel::forgetOldest(std::size_t count) {
     count = std::min(count, applied);

@@ -123,6 +123,8 @@ private:
     // One of the window's boundaries: what changed since the last one becomes a step.
     void recordStep();
     void apply(const Change& change, bool forward);
+    // Undo or redo: a drag under way ends, what changed since the last boundary is a step.
+    void moveInHistory(bool forward);
 
     Scalars committed;
     std::vector<ModelPoint> committedPoints;
