@@ -24,8 +24,9 @@ struct Seen {
     Image image;
 };
 
+// An empty vector's data may be null, which memcmp must never see.
 bool sameBits(const void* a, const void* b, std::size_t size) {
-    return std::memcmp(a, b, size) == 0;
+    return size == 0 || std::memcmp(a, b, size) == 0;
 }
 
 // White spots on the canvas: each control point is one, as long as no two touch.
@@ -130,6 +131,8 @@ TEST_F(UndoTest, TheWholeWorkflowUndoneToTheStartAndRedoneToTheEnd) {
         clickCanvas(p.x, p.y);
         states.push_back(see("point " + std::to_string(states.size() - 2) + " placed"));
     }
+    // Past the canvas to the points' OK.
+    key(WXK_TAB);
     key(WXK_TAB);
     key(' ');
     states.push_back(see("points confirmed"));
