@@ -11,6 +11,15 @@
 
 // A dark slate blue: white points, the green polygon and the red curve all stand out on it.
 static const float CLEAR_COLOUR[3] = {0.08f, 0.09f, 0.16f};
+// The focus ring and the keyboard cursor: sky blue, a colour the curve never uses.
+static const float FOCUS_COLOUR[3] = {0.0f, 0.8f, 1.0f};
+static constexpr float FOCUS_LINE = 2.0f;
+// The cursor's arms reach from CURSOR_GAP to CURSOR_ARM pixels from its centre; a point drawn
+// there is 10 pixels across.
+static constexpr int CURSOR_GAP = 7;
+static constexpr int CURSOR_ARM = 15;
+// Pixels an arrow key moves the cursor with Shift held.
+static constexpr int KEY_STEP_LARGE = 10;
 
 wxBEGIN_EVENT_TABLE(MyGLCanvas, wxGLCanvas)
     EVT_SIZE(MyGLCanvas::OnSize)
@@ -61,9 +70,20 @@ MyGLCanvas::MyGLCanvas(wxWindow* parent, wxPanel* controls, int id, const wxPoin
     pointsButton = dynamic_cast<wxButton*>(FindControl("WxButtonTocke"));
     // Every motion reaches the canvas, and at once: a drag follows the pointer to its end.
     port::deliverEveryMotion(this);
+    // The keyboard's form of every mouse action, and the focus shown.
+    Bind(wxEVT_KEY_DOWN, &MyGLCanvas::OnKeyDown, this);
+    Bind(wxEVT_SET_FOCUS, &MyGLCanvas::OnFocusChange, this);
+    Bind(wxEVT_KILL_FOCUS, &MyGLCanvas::OnFocusChange, this);
 }
 
 MyGLCanvas::~MyGLCanvas() = default;
+
+void MyGLCanvas::EndDrag() {
+    if (keyboardPick) mouseButton = 0;
+    keyboardPick = false;
+    dragging = false;
+    dragIndex = -1;
+}
 
 void MyGLCanvas::SetEditBoundary(std::function<void()> boundary) {
     editBoundary = std::move(boundary);
@@ -165,7 +185,55 @@ void MyGLCanvas::Paint(wxDC& /*dc*/) {
         }
     }
 
+    if (HasFocus()) DrawFocus(scale);
+
     SwapBuffers();
+}
+
+void MyGLCanvas::DrawFocus(float scale) {
+    // In the canvas's own pixels: the ring along its edge, the cursor as a cross round the
+    // cursor's pixel, open in the middle so that a point under it stays in sight.
+    const wxSize size = GetClientSize();
+    if (size.x <= 0 || size.y <= 0) return;
+    // Client pixels to canvas coordinates as normalisedX and normalisedY map them, between
+    // pixels too.
+    const double halfW = HALF_SIZE_FACTOR * size.x;
+    const double halfH = HALF_SIZE_FACTOR * size.y;
+    const auto vertex = [halfW, halfH](double px, double py) {
+        glVertex3f(static_cast<float>((px - halfW) / halfW),
+                   static_cast<float>((halfH - py) / halfH), 0.0f);
+    };
+    glDisable(GL_LINE_SMOOTH);
+    glDisable(GL_BLEND);
+    glLoadIdentity();
+    glLineWidth(FOCUS_LINE * scale);
+    glColor3f(FOCUS_COLOUR[0], FOCUS_COLOUR[1], FOCUS_COLOUR[2]);
+    // The ring's two pixels are the canvas's outermost ones.
+    const double inset = FOCUS_LINE / 2;
+    glBegin(GL_LINE_LOOP);
+    vertex(inset, inset);
+    vertex(size.x - inset, inset);
+    vertex(size.x - inset, size.y - inset);
+    vertex(inset, size.y - inset);
+    glEnd();
+    if (!cursorShown || cursorX < 0 || cursorY < 0) return;
+    const double x = cursorX + 0.5;
+    const double y = cursorY + 0.5;
+    glBegin(GL_LINES);
+    for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        vertex(x + dx * CURSOR_GAP, y + dy * CURSOR_GAP);
+        vertex(x + dx * CURSOR_ARM, y + dy * CURSOR_ARM);
+    }
+    glEnd();
+    if (keyboardPick) {
+        // A picked point is framed.
+        glBegin(GL_LINE_LOOP);
+        vertex(x - CURSOR_GAP, y - CURSOR_GAP);
+        vertex(x + CURSOR_GAP, y - CURSOR_GAP);
+        vertex(x + CURSOR_GAP, y + CURSOR_GAP);
+        vertex(x - CURSOR_GAP, y + CURSOR_GAP);
+        glEnd();
+    }
 }
 
 void MyGLCanvas::Draw() {
@@ -196,10 +264,22 @@ void MyGLCanvas::Clear() {
 }
 
 void MyGLCanvas::OnLeftMouse(wxMouseEvent& event) {
+    // A press of the mouse ends what the keyboard had picked, and takes its cursor along.
+    if (keyboardPick) DropKeyboardPick();
+    cursorX = event.GetX();
+    cursorY = event.GetY();
+    const bool wasShown = cursorShown;
+    cursorShown = false;
+    const int placed = curve.placedCount;
+    PressAt(event.GetX(), event.GetY());
+    if (wasShown && placed == curve.placedCount) Draw();
+}
+
+void MyGLCanvas::PressAt(int x, int y) {
     const wxSize size = GetClientSize();
     mouseButton = 1;
-    pressX = event.GetX();
-    pressY = event.GetY();
+    pressX = x;
+    pressY = y;
     lastPointerX = pressX;
     lastPointerY = pressY;
     if (size.x <= 0 || size.y <= 0) return;
@@ -255,7 +335,122 @@ void MyGLCanvas::OnRightMouse(wxMouseEvent& event) {
 void MyGLCanvas::OnRightMouseUp(wxMouseEvent&) { mouseButton = 0; }
 
 void MyGLCanvas::OnMouseMove(wxMouseEvent& event) {
+    // The mouse takes over from the keyboard: what it picked is dropped, and its cursor goes to
+    // the pointer, hidden under it until the next arrow key.
+    if (keyboardPick) DropKeyboardPick();
+    cursorX = event.GetX();
+    cursorY = event.GetY();
+    const bool wasShown = cursorShown;
+    cursorShown = false;
     FollowPointer(event.GetX(), event.GetY(), event.Dragging());
+    if (wasShown && !event.Dragging()) Draw();
+}
+
+void MyGLCanvas::OnKeyDown(wxKeyEvent& event) {
+    const int code = event.GetKeyCode();
+    const int modifiers = event.GetModifiers();
+    // Ctrl, Alt and the like belong to the window's own keys.
+    if ((modifiers & ~wxMOD_SHIFT) != 0) {
+        event.Skip();
+        return;
+    }
+    const int step = modifiers == wxMOD_SHIFT ? KEY_STEP_LARGE : 1;
+    switch (code) {
+        case WXK_LEFT:
+        case WXK_NUMPAD_LEFT:
+            MoveCursor(-step, 0);
+            return;
+        case WXK_RIGHT:
+        case WXK_NUMPAD_RIGHT:
+            MoveCursor(step, 0);
+            return;
+        case WXK_UP:
+        case WXK_NUMPAD_UP:
+            MoveCursor(0, -step);
+            return;
+        case WXK_DOWN:
+        case WXK_NUMPAD_DOWN:
+            MoveCursor(0, step);
+            return;
+        case WXK_SPACE:
+        case WXK_RETURN:
+        case WXK_NUMPAD_ENTER:
+            if (modifiers != 0) break;
+            if (keyboardPick) {
+                DropKeyboardPick();
+            } else {
+                PressAtCursor();
+            }
+            return;
+        case WXK_ESCAPE:
+            if (modifiers != 0 || !keyboardPick) break;
+            DropKeyboardPick();
+            return;
+        default:
+            break;
+    }
+    event.Skip();
+}
+
+void MyGLCanvas::OnFocusChange(wxFocusEvent& event) {
+    event.Skip();
+    // The focus ring comes and goes with the focus, and the cursor with it until the mouse
+    // moves; the keyboard's pick ends where the keys no longer come.
+    if (event.GetEventType() == wxEVT_SET_FOCUS) {
+        PlaceCursorIfUnset();
+        cursorShown = true;
+    } else if (keyboardPick) {
+        DropKeyboardPick();
+        return;
+    }
+    if (IsShownOnScreen()) Draw();
+}
+
+void MyGLCanvas::PlaceCursorIfUnset() {
+    if (cursorX >= 0 && cursorY >= 0) return;
+    const wxSize size = GetClientSize();
+    cursorX = size.x / 2;
+    cursorY = size.y / 2;
+}
+
+void MyGLCanvas::MoveCursor(int dx, int dy) {
+    PlaceCursorIfUnset();
+    const wxSize size = GetClientSize();
+    if (size.x <= 0 || size.y <= 0) return;
+    cursorX = std::clamp(cursorX + dx, 0, size.x - 1);
+    cursorY = std::clamp(cursorY + dy, 0, size.y - 1);
+    cursorShown = true;
+    // A picked point follows the cursor as it follows the pointer in a drag, redrawn each move.
+    const bool moving = keyboardPick && dragging;
+    FollowPointer(cursorX, cursorY, moving);
+    if (!moving) Draw();
+}
+
+void MyGLCanvas::PressAtCursor() {
+    PlaceCursorIfUnset();
+    cursorShown = true;
+    PressAt(cursorX, cursorY);
+    if (dragging) {
+        // Picked: the arrows move it until Space, Return or Escape drops it.
+        keyboardPick = true;
+        Draw();
+        return;
+    }
+    // A point placed, or nothing under the cursor: released at once, as a click.
+    const bool held = mouseButton == 1;
+    mouseButton = 0;
+    dragIndex = -1;
+    if (held) Draw();
+}
+
+void MyGLCanvas::DropKeyboardPick() {
+    keyboardPick = false;
+    const bool dragged = dragging;
+    mouseButton = 0;
+    dragging = false;
+    dragIndex = -1;
+    if (dragged && editBoundary) editBoundary();
+    Draw();
 }
 
 void MyGLCanvas::FollowPointer(int x, int y, bool held) {

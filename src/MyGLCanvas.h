@@ -33,6 +33,10 @@ public:
     void OnRightMouse(wxMouseEvent& event);
     void OnRightMouseUp(wxMouseEvent& event);
     void OnMouseMove(wxMouseEvent& event);
+    // The keyboard's canvas: arrows move a cursor (Shift: ten pixels), Space or Return presses
+    // there as the left button would, and drops a point it picked, as Escape does.
+    void OnKeyDown(wxKeyEvent& event);
+    void OnFocusChange(wxFocusEvent& event);
 
     BSplineCurve curve;
     bool drawCurve;
@@ -54,6 +58,9 @@ public:
     // Called where an edit of the canvas's own begins and where it ends: a press that places a
     // point, a drag from its press to its release. The edits between two calls are one step.
     void SetEditBoundary(std::function<void()> boundary);
+    // Ends a drag under way, the mouse's or the keyboard's, without a step: undo and redo
+    // bring the point where they say.
+    void EndDrag();
 
 private:
     // Makes the context current; the first success also sets up viewport and projection, since
@@ -64,6 +71,21 @@ private:
     // The work of one pointer motion to client pixel (x, y): drag or rotate and redraw while a
     // button is held, then the readout.
     void FollowPointer(int x, int y, bool held);
+    // A left press at client pixel (x, y): places the next point, or picks one to drag.
+    void PressAt(int x, int y);
+    void PlaceCursorIfUnset();
+    void MoveCursor(int dx, int dy);
+    void PressAtCursor();
+    void DropKeyboardPick();
+    // The focus ring, and the keyboard cursor while the keyboard moves it.
+    void DrawFocus(float scale);
+
+    // The keyboard cursor in client pixels (-1 until first used), whether it is drawn, and
+    // whether the keyboard picked the point being dragged.
+    int cursorX = -1;
+    int cursorY = -1;
+    bool cursorShown = false;
+    bool keyboardPick = false;
 
     // Where the last press or motion the canvas saw was: a left release elsewhere means the
     // toolkit lost a motion on the way.

@@ -317,9 +317,6 @@ std::array<tamvikFrm::Switched, tamvikFrm::SWITCHED_COUNT> tamvikFrm::switchedCo
 void tamvikFrm::arrangeTabOrder() {
     const std::vector<wxWindow*> order = workflowOrder();
     for (std::size_t i = 1; i < order.size(); ++i) order[i]->MoveAfterInTabOrder(order[i - 1]);
-    // The canvas takes only the mouse; a Tab stop there would do nothing, and so its panel is
-    // none either. Tab from a canvas just clicked goes on to the points' OK.
-    glCanvas->DisableFocusFromKeyboard();
 }
 
 void tamvikFrm::pressOnEnter(wxKeyEvent& event, wxButton* ok) {
@@ -406,8 +403,7 @@ void tamvikFrm::moveInHistory(bool (EditHistory::*move)()) {
     wxWindow* const focus = FindFocus();
     // A drag under way ends here, as its release would: its point must not jump back under the
     // pointer with the next motion.
-    glCanvas->dragging = false;
-    glCanvas->dragIndex = -1;
+    glCanvas->EndDrag();
     recordStep();
     if (!(history.*move)()) return;
     restore(history.state());

@@ -221,21 +221,25 @@ void GuiTest::key(int code) {
     sync();
 }
 
-void GuiTest::ctrlKey(int code, bool shift) {
+void GuiTest::chord(int code, bool ctrl, bool shift) {
     focusFrame();
     const KeySym sym = keySymOf(code);
     const KeyCode keycode = sym == NoSymbol ? 0 : XKeysymToKeycode(display(), sym);
     ASSERT_NE(keycode, 0) << "no key for code " << code;
     const KeyCode ctrlKey = XKeysymToKeycode(display(), XK_Control_L);
     const KeyCode shiftKey = XKeysymToKeycode(display(), XK_Shift_L);
-    XTestFakeKeyEvent(display(), ctrlKey, True, CurrentTime);
+    if (ctrl) XTestFakeKeyEvent(display(), ctrlKey, True, CurrentTime);
     if (shift) XTestFakeKeyEvent(display(), shiftKey, True, CurrentTime);
     XTestFakeKeyEvent(display(), keycode, True, CurrentTime);
     XTestFakeKeyEvent(display(), keycode, False, CurrentTime);
     if (shift) XTestFakeKeyEvent(display(), shiftKey, False, CurrentTime);
-    XTestFakeKeyEvent(display(), ctrlKey, False, CurrentTime);
+    if (ctrl) XTestFakeKeyEvent(display(), ctrlKey, False, CurrentTime);
     sync();
 }
+
+void GuiTest::ctrlKey(int code, bool shift) { chord(code, true, shift); }
+
+void GuiTest::shiftKey(int code) { chord(code, false, true); }
 
 void GuiTest::typeInto(wxTextCtrl* box, const std::string& text) {
     clickOn(box);

@@ -77,6 +77,8 @@ protected:
     void key(int code);
     // The same with Ctrl, and Shift if asked, held round it: 'z' with both is Ctrl+Shift+Z.
     void ctrlKey(int code, bool shift = false);
+    // The same with Shift alone held round it.
+    void shiftKey(int code);
 
     // Synthetic mouse events straight to the canvas's handlers, for exact positions. Like real
     // input they stand for what the user does on an enabled canvas.
@@ -104,6 +106,7 @@ protected:
 
 private:
     void button(int xbutton, bool down);
+    void chord(int code, bool ctrl, bool shift);
     // A real motion to a point of the screen, sent but not yet waited for.
     void fakeMotion(int screenX, int screenY);
     // Waits for the next frame of the window's frame clock to begin.

@@ -134,8 +134,8 @@ struct WindowState {
         return enabled == o.enabled && countText == o.countText && pointCount == o.pointCount &&
                placedCount == o.placedCount && knotCount == o.knotCount &&
                drawCurve == o.drawCurve && numbers.size() == o.numbers.size() &&
-               (numbers.empty() || std::memcmp(numbers.data(), o.numbers.data(),
-                                               numbers.size() * sizeof(float)) == 0);
+               (numbers.empty() ||
+                std::memcmp(numbers.data(), o.numbers.data(), numbers.size() * sizeof(float)) == 0);
     }
 
     std::string describe() const {

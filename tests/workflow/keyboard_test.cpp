@@ -1,7 +1,7 @@
-// The workflow from the keyboard, with real key presses (XTest): Tab follows the workflow, Return
-// in a text box does what the OK beside it does, and a button that disables itself passes the
-// focus to the control of the next step, never to Obrisi. Only the points are placed with the
-// mouse.
+// The workflow from the keyboard, with real key presses (XTest): Tab follows the workflow, the
+// canvas among its stops, Return in a text box does what the OK beside it does, and a button that
+// disables itself passes the focus to the control of the next step, never to Obrisi. Here the
+// points are placed with the mouse; the canvas's own keys have a test of their own.
 
 #include <string>
 #include <vector>
@@ -25,7 +25,7 @@ protected:
 
 }  // namespace
 
-TEST_F(KeyboardTest, TabVisitsTheControlsInTheWorkflowsOrderAndSkipsTheCanvas) {
+TEST_F(KeyboardTest, TabVisitsTheControlsInTheWorkflowsOrderTheCanvasAfterTheCountsOk) {
     // Every control the order knows, enabled and shown, the canvas's panel with them.
     for (wxWindow* w :
          std::vector<wxWindow*>{frame->WxEdit_br_tocaka, frame->WxButton_br_tocaka,
@@ -38,22 +38,32 @@ TEST_F(KeyboardTest, TabVisitsTheControlsInTheWorkflowsOrderAndSkipsTheCanvas) {
     frame->WxEdit_br_tocaka->SetFocus();
     sync();
     std::vector<std::string> visited = {focusName()};
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 10; ++i) {
         key(WXK_TAB);
         visited.push_back(focusName());
     }
     const std::vector<std::string> expected = {
-        "WxEdit_br_tocaka", "WxButton_br_tocaka", "WxButtonTocke", "wxSpinCtrl",
-        "WxButtonDegree",   "WxEditKnots",        "WxButtonKnots", "WxButtonUnifRef",
-        "WxButtonClear",    "WxEdit_br_tocaka"};
+        "WxEdit_br_tocaka", "WxButton_br_tocaka", "GLCanvas",        "WxButtonTocke",
+        "wxSpinCtrl",       "WxButtonDegree",     "WxEditKnots",     "WxButtonKnots",
+        "WxButtonUnifRef",  "WxButtonClear",      "WxEdit_br_tocaka"};
     EXPECT_EQ(visited, expected);
 }
 
-TEST_F(KeyboardTest, TabFromAClickedCanvasGoesOnToThePointsOk) {
+TEST_F(KeyboardTest, TheCanvasIsATabStopOnlyWhileItTakesInput) {
+    frame->WxButton_br_tocaka->Enable();
+    frame->WxButtonTocke->Enable();
+    frame->WxButton_br_tocaka->SetFocus();
+    sync();
+    key(WXK_TAB);
+    EXPECT_EQ(focusName(), "WxButtonTocke") << "the canvas's panel is disabled: no stop there";
+
     typeInto(frame->WxEdit_br_tocaka, "3");
     key(WXK_RETURN);
     for (const wxPoint& p : WALK_PIXELS) clickCanvas(p.x, p.y);
     ASSERT_TRUE(frame->WxButtonTocke->IsEnabled());
+    // A click leaves the focus where it was: on the count's OK, then the canvas, then points OK.
+    key(WXK_TAB);
+    EXPECT_EQ(focusName(), "GLCanvas");
     key(WXK_TAB);
     EXPECT_EQ(focusName(), "WxButtonTocke");
 }
@@ -71,6 +81,8 @@ TEST_F(KeyboardTest, WholeWorkflowFromCountToRefinedCurve) {
 
     for (const wxPoint& p : WALK_PIXELS) clickCanvas(p.x, p.y);
     expectControls(Stage::PointsPlaced);
+    key(WXK_TAB);
+    EXPECT_EQ(focusName(), "GLCanvas");
     key(WXK_TAB);
     EXPECT_EQ(focusName(), "WxButtonTocke");
     key(' ');
