@@ -45,10 +45,13 @@ struct EditorRecord {
     float rotX = 0;
     float rotY = 0;
     std::uint32_t enabled = 0;
+    // Refinement steps since the degree was confirmed.
+    std::int32_t refinements = 0;
+    std::uint32_t unused = 0;
 };
 static_assert(std::is_trivially_copyable_v<EditorRecord>, "a record is copied as words");
 static_assert(sizeof(EditorRecord) == MAX_POINTS * sizeof(CtrlPoint) + MAX_KNOTS * sizeof(float) +
-                                          8 * sizeof(std::uint32_t),
+                                          10 * sizeof(std::uint32_t),
               "a record compares and patches word by word: it must have no padding");
 
 // What undo brings back: the record and the text in the count box.

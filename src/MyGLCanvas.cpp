@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "CanvasDescription.h"
 #include "Port.h"
 
 // A dark slate blue: white points, the green polygon and the red curve all stand out on it.
@@ -20,6 +21,9 @@ static constexpr int CURSOR_GAP = 7;
 static constexpr int CURSOR_ARM = 15;
 // Pixels an arrow key moves the cursor with Shift held.
 static constexpr int KEY_STEP_LARGE = 10;
+// The screen reader hears of a change of the canvas at most this often: a drag redraws up to
+// sixty times a second.
+static constexpr std::chrono::milliseconds DESCRIBE_INTERVAL(250);
 
 wxBEGIN_EVENT_TABLE(MyGLCanvas, wxGLCanvas)
     EVT_SIZE(MyGLCanvas::OnSize)
@@ -72,6 +76,10 @@ MyGLCanvas::MyGLCanvas(wxWindow* parent, wxPanel* controls, int id, const wxPoin
     port::deliverEveryMotion(this);
     // The keyboard's form of every mouse action, and the focus shown.
     Bind(wxEVT_KEY_DOWN, &MyGLCanvas::OnKeyDown, this);
+    port::presentAsCanvas(this, "Crtez krivulje");
+    describeTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { UpdateDescription(); });
+    UpdateDescription();
     Bind(wxEVT_SET_FOCUS, &MyGLCanvas::OnFocusChange, this);
     Bind(wxEVT_KILL_FOCUS, &MyGLCanvas::OnFocusChange, this);
 }
@@ -239,6 +247,41 @@ void MyGLCanvas::DrawFocus(float scale) {
 void MyGLCanvas::Draw() {
     wxClientDC dc(this);
     Paint(dc);
+    UpdateDescription();
+}
+
+void MyGLCanvas::UpdateDescription() {
+    CanvasFacts facts;
+    facts.pointCount = curve.pointCount;
+    facts.placedCount = curve.placedCount;
+    facts.curveDrawn = drawCurve;
+    facts.degree = curve.degree;
+    facts.refinements = refinements;
+    const wxSize size = GetClientSize();
+    if (keyboardPick && dragging) {
+        facts.cursorOn = dragIndex;
+        facts.picked = true;
+    } else if (cursorShown && HasFocus() && size.x > 0 && size.y > 0 &&
+               curve.placedCount >= curve.pointCount) {
+        facts.cursorOn = pickPoint(normalisedX(cursorX, size.x), normalisedY(cursorY, size.y),
+                                   curve.ctrlPoints, std::min(curve.placedCount, MAX_POINTS));
+    }
+    const std::string text = describeCanvas(facts);
+    if (text == describedText) return;
+    const auto now = std::chrono::steady_clock::now();
+    const auto since = now - describedAt;
+    if (since < DESCRIBE_INTERVAL) {
+        // The newest state is told once the interval is over.
+        if (!describeTimer.IsRunning()) {
+            const auto wait =
+                std::chrono::duration_cast<std::chrono::milliseconds>(DESCRIBE_INTERVAL - since);
+            describeTimer.StartOnce(static_cast<int>(wait.count()) + 1);
+        }
+        return;
+    }
+    describedText = text;
+    describedAt = now;
+    port::describeForScreenReader(this, nullptr, text.c_str());
 }
 
 void MyGLCanvas::OnPaint(wxPaintEvent& event) {
@@ -260,6 +303,7 @@ void MyGLCanvas::Clear() {
     curve.placedCount = 0;
     curve.pointCount = 0;
     drawCurve = false;
+    refinements = 0;
     Draw();
 }
 

@@ -5,9 +5,12 @@
 #include <wx/glcanvas.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "BSplineCurve.h"
 
@@ -54,6 +57,8 @@ public:
     wxButton* pointsButton;
     bool dragging;
     int dragIndex;
+    // Refinement steps since the degree was confirmed, for the description.
+    int refinements = 0;
 
     // Called where an edit of the canvas's own begins and where it ends: a press that places a
     // point, a drag from its press to its release. The edits between two calls are one step.
@@ -61,6 +66,8 @@ public:
     // Ends a drag under way, the mouse's or the keyboard's, without a step: undo and redo
     // bring the point where they say.
     void EndDrag();
+    // Tells a screen reader what the canvas shows now, a few times a second at most.
+    void UpdateDescription();
 
 private:
     // Makes the context current; the first success also sets up viewport and projection, since
@@ -86,6 +93,12 @@ private:
     int cursorY = -1;
     bool cursorShown = false;
     bool keyboardPick = false;
+
+    // The description last given to the screen reader, when, and the timer that gives a newer
+    // one once enough time has passed.
+    std::string describedText;
+    std::chrono::steady_clock::time_point describedAt;
+    wxTimer describeTimer;
 
     // Where the last press or motion the canvas saw was: a left release elsewhere means the
     // toolkit lost a motion on the way.

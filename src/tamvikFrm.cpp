@@ -138,6 +138,7 @@ tamvikFrm::tamvikFrm(wxWindow* parent, int id, const wxString& title, const wxPo
     port::keepAtClientSize(this, WxMenuBar);
     port::onFrameExtents(this,
                          [](wxWindow* frame) { static_cast<tamvikFrm*>(frame)->holdLayout(); });
+    describeForScreenReaders();
     port::guardContextMenuKey(WxEdit_br_tocaka);
     port::guardContextMenuKey(WxEditKnots);
     port::guardContextMenuKey(WxSpinCtrlDegree);
@@ -314,6 +315,21 @@ std::array<tamvikFrm::Switched, tamvikFrm::SWITCHED_COUNT> tamvikFrm::switchedCo
              {WxButtonKnots, switched::KNOT_OK}}};
 }
 
+void tamvikFrm::describeForScreenReaders() {
+    // The four OKs keep their visible label as their name; what each confirms is said apart.
+    port::describeForScreenReader(WxButton_br_tocaka, nullptr, "Potvrdi broj tocaka");
+    port::describeForScreenReader(WxButtonTocke, nullptr, "Potvrdi postavljene tocke");
+    port::describeForScreenReader(WxButtonDegree, nullptr, "Potvrdi stupanj krivulje");
+    port::describeForScreenReader(WxButtonKnots, nullptr, "Potvrdi upisane cvorove");
+    port::describeForScreenReader(WxButtonUnifRef, nullptr, "Uniformno profinjavanje krivulje");
+    port::describeForScreenReader(WxButtonClear, nullptr, "Brise sve tocke i krivulju");
+    port::describeForScreenReader(WxSpinCtrlDegree, "Stupanj krivulje", nullptr);
+    port::labelForScreenReader(WxEdit_br_tocaka, WxStaticText1);
+    port::labelForScreenReader(WxSpinCtrlDegree, WxStaticText3);
+    port::labelForScreenReader(WxEditKnots, WxStaticTextKnots);
+    port::labelForScreenReader(testLabel, WxStaticText4);
+}
+
 void tamvikFrm::arrangeTabOrder() {
     const std::vector<wxWindow*> order = workflowOrder();
     for (std::size_t i = 1; i < order.size(); ++i) order[i]->MoveAfterInTabOrder(order[i - 1]);
@@ -363,6 +379,7 @@ const EditorState& tamvikFrm::capture() {
     record.drawCurve = glCanvas->drawCurve ? 1 : 0;
     record.rotX = glCanvas->rotX;
     record.rotY = glCanvas->rotY;
+    record.refinements = glCanvas->refinements;
     record.enabled = 0;
     for (const Switched& s : switchedControls()) {
         if (s.control->IsThisEnabled()) record.enabled |= s.bit;
@@ -377,6 +394,7 @@ void tamvikFrm::restore(const EditorState& state) {
     glCanvas->drawCurve = record.drawCurve != 0;
     glCanvas->rotX = record.rotX;
     glCanvas->rotY = record.rotY;
+    glCanvas->refinements = record.refinements;
     const wxString text = wxString::FromUTF8(state.countText);
     // Without a text event: the controls it would switch come back as they were.
     if (WxEdit_br_tocaka->GetValue() != text) {
@@ -397,6 +415,8 @@ tamvikFrm::StepScope::StepScope(tamvikFrm& owner) : frame(owner), focus(FindFocu
 tamvikFrm::StepScope::~StepScope() {
     frame.recordStep();
     frame.keepFocusUsable(focus);
+    // Commands that change the counts without a redraw (count OK) are told as well.
+    frame.glCanvas->UpdateDescription();
 }
 
 void tamvikFrm::moveInHistory(bool (EditHistory::*move)()) {
@@ -479,6 +499,7 @@ void tamvikFrm::WxButtonDegreeClick(wxCommandEvent&) {
     curve.knotCount = static_cast<int>(knotCount);
     fillUniformKnots(curve.knots, curve.knotCount);
     glCanvas->drawCurve = true;
+    glCanvas->refinements = 0;
     glCanvas->Draw();
     WxSpinCtrlDegree->Enable(false);
     WxButtonDegree->Enable(false);
@@ -498,6 +519,7 @@ void tamvikFrm::WxButtonUnifRefClick(wxCommandEvent&) {
     const StepScope step(*this);
     if (!refineUniform(glCanvas->curve)) return;
     glCanvas->drawCurve = true;
+    ++glCanvas->refinements;
     glCanvas->Draw();
     if (refinementExhausted(glCanvas->curve)) WxButtonUnifRef->Enable(false);
 }

@@ -116,6 +116,8 @@ private:
     static constexpr std::size_t SWITCHED_COUNT = 12;
     std::array<Switched, SWITCHED_COUNT> switchedControls() const;
     void arrangeTabOrder();
+    // Names, descriptions and labels as a screen reader speaks them.
+    void describeForScreenReaders();
     // Presses ok for Return in a text box, while ok is enabled; other keys go on.
     void pressOnEnter(wxKeyEvent& event, wxButton* ok);
     // After from disabled itself with the focus, gives it to the next enabled control in the

@@ -85,4 +85,15 @@ wxSpinCtrl* newCompactSpinCtrl(wxWindow* parent, wxWindowID id, const wxString& 
                                const wxPoint& pos, const wxSize& size, long style, int min, int max,
                                int initial, const wxString& name);
 
+// Assistive technology (Accessibility.cpp)
+
+// Gives a control the name (where not null) and the description a screen reader speaks.
+void describeForScreenReader(wxWindow* control, const char* name, const char* description);
+
+// The control is labelled by the caption beside it, and the caption is its label.
+void labelForScreenReader(wxWindow* control, wxWindow* label);
+
+// The drawing area reaches a screen reader as a canvas of that name.
+void presentAsCanvas(wxWindow* canvas, const char* name);
+
 }  // namespace port

@@ -239,6 +239,7 @@ std::string RandomSession::mismatch() const {
         {"knotCount", c.knotCount, model.knotCount},
         {"degree", c.degree, model.degree},
         {"drawCurve", canvas->drawCurve, model.drawCurve},
+        {"refinements", canvas->refinements, model.refinements},
         {"mouseButton", canvas->mouseButton, model.mouseButton},
         {"dragging", canvas->dragging, model.dragging},
         {"dragIndex", canvas->dragIndex, model.dragIndex},

@@ -59,7 +59,8 @@ WorkflowModel::WorkflowModel()
       committedKnots(knots) {}
 
 WorkflowModel::Scalars WorkflowModel::scalars() const {
-    return {controls, countText, pointCount, placedCount, knotCount, degree, drawCurve, knotsBuilt};
+    return {controls, countText, pointCount, placedCount, knotCount,
+            degree,   drawCurve, knotsBuilt, refinements};
 }
 
 void WorkflowModel::setScalars(const Scalars& values) {
@@ -71,6 +72,7 @@ void WorkflowModel::setScalars(const Scalars& values) {
     degree = values.degree;
     drawCurve = values.drawCurve;
     knotsBuilt = values.knotsBuilt;
+    refinements = values.refinements;
 }
 
 void WorkflowModel::recordStep() {
@@ -96,7 +98,8 @@ void WorkflowModel::recordStep() {
     const bool scalarsSame = sameControls(a.controls, b.controls) && a.countText == b.countText &&
                              a.pointCount == b.pointCount && a.placedCount == b.placedCount &&
                              a.knotCount == b.knotCount && a.degree == b.degree &&
-                             a.drawCurve == b.drawCurve && a.knotsBuilt == b.knotsBuilt;
+                             a.drawCurve == b.drawCurve && a.knotsBuilt == b.knotsBuilt &&
+                             a.refinements == b.refinements;
     if (scalarsSame && change.pointsAfter.empty() && change.knotsAfter.empty()) return;
     committed = change.after;
     changes.resize(applied);
@@ -168,11 +171,10 @@ std::string WorkflowModel::differenceFrom(const WorkflowModel& other) const {
         const char* name;
         long long mine;
         long long theirs;
-    } values[] = {{"pointCount", a.pointCount, b.pointCount},
-                  {"placedCount", a.placedCount, b.placedCount},
-                  {"knotCount", a.knotCount, b.knotCount},
-                  {"degree", a.degree, b.degree},
-                  {"drawCurve", a.drawCurve, b.drawCurve}};
+    } values[] = {
+        {"pointCount", a.pointCount, b.pointCount}, {"placedCount", a.placedCount, b.placedCount},
+        {"knotCount", a.knotCount, b.knotCount},    {"degree", a.degree, b.degree},
+        {"drawCurve", a.drawCurve, b.drawCurve},    {"refinements", a.refinements, b.refinements}};
     for (const auto& v : values) {
         if (v.mine != v.theirs) {
             return std::string(v.name) + " " + std::to_string(v.mine) + " against " +
@@ -223,6 +225,7 @@ void WorkflowModel::degreeOk() {
     for (int i = 0; i < knotCount; ++i) knots[i] = static_cast<float>(i);
     knotsBuilt = true;
     drawCurve = true;
+    refinements = 0;
     controls.degreeSpin = false;
     controls.degreeOk = false;
     controls.placeHint = false;
@@ -252,6 +255,7 @@ void WorkflowModel::unifRef() {
     }
     drawCurve = true;
     knotsBuilt = true;
+    ++refinements;
     pointCount = placedCount = static_cast<int>(2 * n - 2);
     if (degree + 2LL * pointCount - 1 >= 4000) controls.unifRef = false;
     recordStep();
@@ -264,6 +268,7 @@ void WorkflowModel::clear() {
     knotCount = placedCount = pointCount = 0;
     drawCurve = false;
     knotsBuilt = false;
+    refinements = 0;
     controls.placeHint = false;
     controls.degreeCaption = false;
     controls.canvasPanel = false;

@@ -84,6 +84,8 @@ public:
     bool drawCurve = false;
     // Whether Degree OK or a refinement built the knots since the last Clear.
     bool knotsBuilt = false;
+    // Refinement steps since Degree OK; a screen reader hears of them.
+    int refinements = 0;
     int mouseButton = 0;
     bool dragging = false;
     int dragIndex = -1;
@@ -109,6 +111,7 @@ private:
         int degree;
         bool drawCurve;
         bool knotsBuilt;
+        int refinements;
     };
     struct Change {
         Scalars before;

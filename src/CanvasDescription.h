@@ -1,0 +1,20 @@
+#pragma once
+
+// The sentence a screen reader speaks for the canvas: what is on it and what the keyboard cursor
+// is on. Plain C++: no toolkit header, so it is tested without a display.
+
+#include <string>
+
+struct CanvasFacts {
+    int pointCount = 0;
+    int placedCount = 0;
+    bool curveDrawn = false;
+    int degree = 2;
+    int refinements = 0;
+    // The point the keyboard cursor is on, or -1; and whether the keyboard picked it.
+    int cursorOn = -1;
+    bool picked = false;
+};
+
+// In the window's own Croatian without diacritics, points counted from 1.
+std::string describeCanvas(const CanvasFacts& facts);
