@@ -324,6 +324,8 @@ void tamvikFrm::describeForScreenReaders() {
     port::describeForScreenReader(WxButtonUnifRef, nullptr, "Uniformno profinjavanje krivulje");
     port::describeForScreenReader(WxButtonClear, nullptr, "Brise sve tocke i krivulju");
     port::describeForScreenReader(WxSpinCtrlDegree, "Stupanj krivulje", nullptr);
+    port::describeForScreenReader(WxEdit_br_tocaka, "Broj tocaka", nullptr);
+    port::describeForScreenReader(WxEditKnots, "Cvorovi odvojeni zarezom", nullptr);
     port::labelForScreenReader(WxEdit_br_tocaka, WxStaticText1);
     port::labelForScreenReader(WxSpinCtrlDegree, WxStaticText3);
     port::labelForScreenReader(WxEditKnots, WxStaticTextKnots);
