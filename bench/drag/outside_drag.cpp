@@ -571,8 +571,11 @@ bool samePixels(Display* dpy, Window a, Window b) {
     XImage* first = XGetImage(dpy, a, 0, 0, SIDE, SIDE, AllPlanes, ZPixmap);
     XImage* second = XGetImage(dpy, b, 0, 0, SIDE, SIDE, AllPlanes, ZPixmap);
     bool same = first != nullptr && second != nullptr;
-    for (int y = 0; same && y < SIDE; ++y) {
-        for (int x = 0; same && x < SIDE; ++x) {
+    // Inside the editor's focus ring: after the last refinement the canvas has the focus, and its
+    // two outermost pixels show it.
+    constexpr int RING = 2;
+    for (int y = RING; same && y < SIDE - RING; ++y) {
+        for (int x = RING; same && x < SIDE - RING; ++x) {
             same = (XGetPixel(first, x, y) & 0xffffff) == (XGetPixel(second, x, y) & 0xffffff);
         }
     }
