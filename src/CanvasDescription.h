@@ -14,6 +14,13 @@ struct CanvasFacts {
     // The point the keyboard cursor is on, or -1; and whether the keyboard picked it.
     int cursorOn = -1;
     bool picked = false;
+
+    bool operator==(const CanvasFacts& o) const {
+        return pointCount == o.pointCount && placedCount == o.placedCount &&
+               curveDrawn == o.curveDrawn && degree == o.degree && refinements == o.refinements &&
+               cursorOn == o.cursorOn && picked == o.picked;
+    }
+    bool operator!=(const CanvasFacts& o) const { return !(*this == o); }
 };
 
 // In the window's own Croatian without diacritics, points counted from 1.

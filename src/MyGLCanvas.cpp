@@ -266,8 +266,14 @@ void MyGLCanvas::UpdateDescription() {
         facts.cursorOn = pickPoint(normalisedX(cursorX, size.x), normalisedY(cursorY, size.y),
                                    curve.ctrlPoints, std::min(curve.placedCount, MAX_POINTS));
     }
+    // The facts last told and no newer state waiting: nothing to tell, and no text built.
+    if (describedOnce && facts == describedFacts && !describeTimer.IsRunning()) return;
     const std::string text = describeCanvas(facts);
-    if (text == describedText) return;
+    if (text == describedText) {
+        describedFacts = facts;
+        describedOnce = true;
+        return;
+    }
     const auto now = std::chrono::steady_clock::now();
     const auto since = now - describedAt;
     if (since < DESCRIBE_INTERVAL) {
@@ -280,6 +286,8 @@ void MyGLCanvas::UpdateDescription() {
         return;
     }
     describedText = text;
+    describedFacts = facts;
+    describedOnce = true;
     describedAt = now;
     port::describeForScreenReader(this, nullptr, text.c_str());
 }

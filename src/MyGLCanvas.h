@@ -13,6 +13,7 @@
 #include <string>
 
 #include "BSplineCurve.h"
+#include "CanvasDescription.h"
 
 // The drawing area: owns the curve state, draws it with GL and GLU, and turns mouse input into
 // edits. The main window's commands read and write the public members directly.
@@ -97,6 +98,9 @@ private:
     // The description last given to the screen reader, when, and the timer that gives a newer
     // one once enough time has passed.
     std::string describedText;
+    // What the sentence was last made of: a drag's redraws change none of it and make none.
+    CanvasFacts describedFacts;
+    bool describedOnce = false;
     std::chrono::steady_clock::time_point describedAt;
     wxTimer describeTimer;
 
