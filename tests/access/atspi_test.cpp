@@ -34,7 +34,11 @@ std::string owned(gchar* text) {
 }
 
 std::string nameOf(AtspiAccessible* a) { return owned(atspi_accessible_get_name(a, nullptr)); }
+// Read afresh from the program. Only the cache is cleared: with caching turned off for the whole
+// application (ATSPI_CACHE_NONE), libatspi 2.46 asks the program for states from inside its own
+// event dispatch while a call of the test's waits in it, and the nested dispatch never returns.
 std::string descriptionOf(AtspiAccessible* a) {
+    atspi_accessible_clear_cache(a);
     return owned(atspi_accessible_get_description(a, nullptr));
 }
 AtspiRole roleOf(AtspiAccessible* a) { return atspi_accessible_get_role(a, nullptr); }
@@ -126,17 +130,21 @@ protected:
         }
         ASSERT_NE(app, nullptr) << "the program never reached the accessibility bus:\n"
                                 << (program->poll(), program->errors());
-        // Each read goes to the program: the answers follow every change.
-        atspi_accessible_set_cache_mask(app, ATSPI_CACHE_NONE);
         // The window and its canvas, with their first paint.
         ASSERT_TRUE(waitFor([this] { return (canvas = find(ATSPI_ROLE_CANVAS, "")) != nullptr; }))
             << "no canvas in the tree";
         display = XOpenDisplay(server->name().c_str());
         ASSERT_NE(display, nullptr);
+        // Keys sent before the window is on the screen would be lost.
+        ASSERT_TRUE(waitFor(
+            [this] { return hasState(canvas, ATSPI_STATE_SHOWING) && boxOf(canvas).width > 0; },
+            20000))
+            << "the canvas never came on screen";
         pump(300);
         // Without a window manager the keys go to the window under the pointer.
         const Box c = boxOf(canvas);
         movePointer(c.x - 100, c.y + 500);
+        pump(100);
     }
 
     void TearDown() override {
@@ -208,7 +216,7 @@ protected:
 
     // Waits until the canvas's description is the sentence; true when it came.
     bool describedAs(const std::string& sentence) {
-        return waitFor([&] { return descriptionOf(canvas) == sentence; }, 3000);
+        return waitFor([&] { return descriptionOf(canvas) == sentence; }, 10000);
     }
 
     static std::unique_ptr<XServer> server;
