@@ -1,6 +1,7 @@
 #include "EditHistory.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
