@@ -364,7 +364,7 @@ void tamvikFrm::passFocusOn(wxWindow* from) {
         }
     }
     // Nothing harmless is left to press: the canvas keeps the focus in the window, so that its
-    // keys (undo above all) still arrive, and takes no key of its own.
+    // keys (undo above all) still arrive; its own keys only move, pick and drop, each undoable.
     if (WxPanelCanvas->IsEnabled()) glCanvas->SetFocus();
 }
 
