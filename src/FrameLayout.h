@@ -1,6 +1,7 @@
 #pragma once
 
-// The main window's fixed layout and how it grows with its text. Plain C++: no toolkit header.
+// The main window's fixed layout, how it grows with its text, and where the window goes on the
+// desktop. Plain C++: no toolkit header.
 //
 // Every position and size of the control column was drawn for 9 pt Liberation Sans at 96 dpi.
 // A larger face or text scale grows the layout by one factor, the smallest that gives every text
@@ -19,10 +20,47 @@ constexpr int WINDOW_WIDTH = 866, WINDOW_HEIGHT = 684;
 // The canvas's side in pixels, at every scale: its picture and its mouse mapping are its own.
 constexpr int CANVAS_SIDE = 577;
 
-// Where the canvas's panel sits in the control panel as drawn, and the margin the control panel
-// keeps right of and below it (the panel was drawn 850 x 648).
-constexpr int CANVAS_X = 218, CANVAS_Y = 39;
+// The margin the control panel keeps right of and below the canvas.
 constexpr int MARGIN_RIGHT = 55, MARGIN_BOTTOM = 32;
+
+struct Size {
+    int width, height;
+};
+
+struct Rect {
+    int x, y, width, height;
+};
+
+// What the control panel holds. A label's rectangle as drawn runs to what stands right of it: its
+// width is the room its text has.
+enum class Part {
+    COUNT_CAPTION,
+    COUNT_BOX,
+    COUNT_OK,
+    POINTS_HINT,
+    POINTS_OK,
+    DEGREE_CAPTION,
+    DEGREE_SPIN,
+    DEGREE_OK,
+    KNOT_CAPTION,
+    KNOT_BOX,
+    KNOT_OK,
+    UNIF_REF,
+    CLEAR,
+    ROTATION,
+    ZOOM,
+    READOUT_CAPTION,
+    READOUT,
+    SCRATCH_LABEL,
+    CANVAS,
+};
+
+// Where a part was drawn, at factor 1.
+Rect drawn(Part part);
+
+// Where a part goes at factor: its place and size grown as above. The canvas keeps its side and
+// its distance from the top.
+Rect placed(Part part, double factor);
 
 // A text's measured extent beside the room the layout as drawn gives it, both in pixels.
 struct TextFit {
@@ -36,14 +74,22 @@ double scaleToFit(std::initializer_list<TextFit> fits);
 // A length or a distance across of the layout as drawn, grown by factor; exactly itself at 1.
 int scaled(int length, double factor);
 
-// The top of a control drawn at y in the column, at factor; exactly y at 1.
+// The top of a part drawn at y in the column, at factor; exactly y at 1.
 int rowTop(int y, double factor);
-
-struct Size {
-    int width, height;
-};
 
 // The least size of the control panel at factor: the canvas and the column with the margins.
 Size panelNeeded(double factor);
+
+// Where the window goes: its client size and the top-left corner of its outer frame.
+struct Placement {
+    Size client;
+    int x, y;
+};
+
+// The window keeps its outer size where its client area then holds least, else grows to least;
+// it is centred in the work area, but never with its top or left outside it, so that its title
+// bar can always be taken hold of. decorations: what the window manager's frame and the menu bar
+// add across and down.
+Placement placeWindow(const Rect& workArea, Size decorations, Size outer, Size least);
 
 }  // namespace layout

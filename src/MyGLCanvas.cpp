@@ -2,13 +2,17 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/dcclient.h>
+#include <wx/panel.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
 #include <utility>
 
 #include "CanvasDescription.h"
-#include "Port.h"
+#include "port/Port.h"
 
 // A dark slate blue: white points, the green polygon and the red curve all stand out on it.
 static const float CLEAR_COLOUR[3] = {0.08f, 0.09f, 0.16f};

@@ -1,10 +1,6 @@
 #pragma once
 
-#include <wx/button.h>
-#include <wx/checkbox.h>
 #include <wx/glcanvas.h>
-#include <wx/panel.h>
-#include <wx/stattext.h>
 #include <wx/timer.h>
 
 #include <chrono>
@@ -14,6 +10,11 @@
 
 #include "BSplineCurve.h"
 #include "CanvasDescription.h"
+
+class wxButton;
+class wxCheckBox;
+class wxPanel;
+class wxStaticText;
 
 // The drawing area: owns the curve state, draws it with GL and GLU, and turns mouse input into
 // edits. The main window's commands read and write the public members directly.

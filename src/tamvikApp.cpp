@@ -1,6 +1,6 @@
 #include "tamvikApp.h"
 
-#include "Port.h"
+#include "port/Port.h"
 #include "tamvikFrm.h"
 
 wxIMPLEMENT_APP_NO_MAIN(tamvikFrmApp);

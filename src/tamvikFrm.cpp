@@ -1,14 +1,22 @@
 #include "tamvikFrm.h"
 
+#include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/fontenum.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
 #include <wx/settings.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 
 #include "BSplineCurve.h"
 #include "FrameLayout.h"
 #include "MyGLCanvas.h"
-#include "Port.h"
+#include "port/Port.h"
 
 namespace {
 
@@ -35,23 +43,25 @@ const char* const REFINE_LABEL = "Unif. Ref.";
 const char* const CLEAR_LABEL = "Obrisi";
 
 // How much the layout grows for the panel's font: each text against the room the layout as drawn
-// gives it. A label has up to the control right of it, keeping 4 px clear; a button's label stays
-// 8 px inside each edge; every row holds one line of 14 px.
+// gives it. A label has up to what stands right of it, keeping 4 px clear; a button's label stays
+// 8 px inside each edge (the narrowest OK sets the room of every "OK"); every row holds one line.
 double layoutScaleFor(const wxWindow* panel) {
-    constexpr int CLEAR = 4, EDGES = 2 * 8, LINE = 14;
+    using layout::drawn;
+    using layout::Part;
+    constexpr int CLEAR = 4, EDGES = 2 * 8;
     const auto width = [panel](const wxString& text) { return panel->GetTextExtent(text).x; };
     char widestReadout[64];
     formatCoordinates(widestReadout, sizeof widestReadout, -0.996534, -0.996534);
     return layout::scaleToFit({
-        {width(COUNT_CAPTION) + CLEAR, layout::CANVAS_X - 25},
-        {width(POINTS_HINT) + CLEAR, 157 - 24},
-        {width(DEGREE_CAPTION) + CLEAR, layout::CANVAS_X - 25},
-        {width(READOUT_CAPTION) + CLEAR, layout::CANVAS_X - 23},
-        {width(widestReadout) + CLEAR, layout::CANVAS_X - 27},
-        {width("OK"), 35 - EDGES},
-        {width(REFINE_LABEL), 75 - EDGES},
-        {width(CLEAR_LABEL), 75 - EDGES},
-        {panel->GetTextExtent(POINTS_HINT).y, LINE},
+        {width(COUNT_CAPTION) + CLEAR, drawn(Part::COUNT_CAPTION).width},
+        {width(POINTS_HINT) + CLEAR, drawn(Part::POINTS_HINT).width},
+        {width(DEGREE_CAPTION) + CLEAR, drawn(Part::DEGREE_CAPTION).width},
+        {width(READOUT_CAPTION) + CLEAR, drawn(Part::READOUT_CAPTION).width},
+        {width(widestReadout) + CLEAR, drawn(Part::READOUT).width},
+        {width("OK"), drawn(Part::COUNT_OK).width - EDGES},
+        {width(REFINE_LABEL), drawn(Part::UNIF_REF).width - EDGES},
+        {width(CLEAR_LABEL), drawn(Part::CLEAR).width - EDGES},
+        {panel->GetTextExtent(POINTS_HINT).y, drawn(Part::POINTS_HINT).height},
     });
 }
 
@@ -104,7 +114,8 @@ tamvikFrm::tamvikFrm(wxWindow* parent, int id, const wxString& title, const wxPo
     SetBackgroundStyle(wxBG_STYLE_SYSTEM);
     CreateGUIControls();
     glCanvas = new MyGLCanvas(WxPanelCanvas, WxPanelControls, ID_GLCANVAS, wxPoint(0, 0),
-                              wxSize(577, 577), 0, "GLCanvas", nullptr, wxNullPalette);
+                              wxSize(layout::CANVAS_SIDE, layout::CANVAS_SIDE), 0, "GLCanvas",
+                              nullptr, wxNullPalette);
     arrangeTabOrder();
     glCanvas->SetEditBoundary([this] { recordStep(); });
     // Ahead of the focused control, so that the keys work in the text boxes too, where GTK 3 has
@@ -127,17 +138,6 @@ tamvikFrm::tamvikFrm(wxWindow* parent, int id, const wxString& title, const wxPo
                            [this](wxKeyEvent& event) { pressOnEnter(event, WxButton_br_tocaka); });
     WxEditKnots->Bind(wxEVT_KEY_DOWN,
                       [this](wxKeyEvent& event) { pressOnEnter(event, WxButtonKnots); });
-    // The decorations a window manager adds, a taller menu bar or larger text can leave the
-    // client area smaller than the layout; the window then grows instead of hiding part of it.
-    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-        event.Skip();
-        holdLayout();
-    });
-    // The window keeps the client size it was given when its frame turns out other than thought,
-    // and sizes and centres itself again when the window manager announces the frame.
-    port::keepAtClientSize(this, WxMenuBar);
-    port::onFrameExtents(this,
-                         [](wxWindow* frame) { static_cast<tamvikFrm*>(frame)->holdLayout(); });
     describeForScreenReaders();
     port::guardContextMenuKey(WxEdit_br_tocaka);
     port::guardContextMenuKey(WxEditKnots);
@@ -164,91 +164,107 @@ void tamvikFrm::CreateGUIControls() {
     const wxFont font(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, face);
     const long panelStyle = wxTAB_TRAVERSAL | wxNO_BORDER;
 
+    // The layout as drawn, grown as much as the font's text needs; the canvas keeps its size.
     WxPanelControls =
-        settle(new wxPanel(this, ID_WXPANELCONTROLS, wxPoint(0, 0), wxSize(850, 648), panelStyle),
+        settle(new wxPanel(this, ID_WXPANELCONTROLS, wxPoint(0, 0),
+                           wxSize(layout::panelNeeded(1.0).width, layout::panelNeeded(1.0).height),
+                           panelStyle),
                NONE, font);
     // As for the frame: the readout's repaints, up to 60 a second during a drag, are the panel's.
     WxPanelControls->SetBackgroundStyle(wxBG_STYLE_SYSTEM);
 
-    // The layout as drawn, grown as much as the font's text needs; the canvas keeps its size.
     const double scale = layoutScaleFor(WxPanelControls);
-    const auto at = [scale](int x, int y) {
-        return wxPoint(layout::scaled(x, scale), layout::rowTop(y, scale));
+    using layout::Part;
+    const auto at = [scale](Part part) {
+        const layout::Rect r = layout::placed(part, scale);
+        return wxPoint(r.x, r.y);
     };
-    const auto sized = [scale](int width, int height) {
-        return wxSize(layout::scaled(width, scale), layout::scaled(height, scale));
+    const auto sized = [scale](Part part) {
+        const layout::Rect r = layout::placed(part, scale);
+        return wxSize(r.width, r.height);
     };
     const layout::Size panel = layout::panelNeeded(scale);
-    panelNeeded = wxSize(panel.width, panel.height);
+    const wxSize panelNeeded(panel.width, panel.height);
 
     // The readout's new size with every pointer motion is no reason to lay the window out again.
     port::keepResizesInPanel(WxPanelControls);
-    WxPanelCanvas = new wxPanel(WxPanelControls, ID_WXPANELCANVAS,
-                                wxPoint(layout::scaled(layout::CANVAS_X, scale), layout::CANVAS_Y),
-                                wxSize(layout::CANVAS_SIDE, layout::CANVAS_SIDE), panelStyle);
+    WxPanelCanvas = new wxPanel(WxPanelControls, ID_WXPANELCANVAS, at(Part::CANVAS),
+                                sized(Part::CANVAS), panelStyle);
     WxPanelCanvas->Enable(false);
     WxPanelCanvas->SetForegroundColour(*wxLIGHT_GREY);
     WxPanelCanvas->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_SCROLLBAR));
     WxPanelCanvas->SetFont(font);
 
     wxPanel* const p = WxPanelControls;
-    WxStaticText1 = settle(new wxStaticText(p, ID_WXSTATICTEXT1, COUNT_CAPTION, at(25, 67),
-                                            wxDefaultSize, 0, "WxStaticText1"),
-                           NONE, font);
-    WxEdit_br_tocaka = settle(new wxTextCtrl(p, ID_WXEDIT_BR_TOCAKA, "", at(25, 95), sized(66, 19),
-                                             0, wxDefaultValidator, "WxEdit_br_tocaka"),
-                              NONE, font);
+    WxStaticText1 =
+        settle(new wxStaticText(p, ID_WXSTATICTEXT1, COUNT_CAPTION, at(Part::COUNT_CAPTION),
+                                wxDefaultSize, 0, "WxStaticText1"),
+               NONE, font);
+    WxEdit_br_tocaka =
+        settle(new wxTextCtrl(p, ID_WXEDIT_BR_TOCAKA, "", at(Part::COUNT_BOX),
+                              sized(Part::COUNT_BOX), 0, wxDefaultValidator, "WxEdit_br_tocaka"),
+               NONE, font);
     WxButton_br_tocaka =
-        settle(new wxButton(p, ID_WXBUTTON_BR_TOCAKA, "OK", at(112, 91), sized(35, 26), 0,
-                            wxDefaultValidator, "WxButton_br_tocaka"),
+        settle(new wxButton(p, ID_WXBUTTON_BR_TOCAKA, "OK", at(Part::COUNT_OK),
+                            sized(Part::COUNT_OK), 0, wxDefaultValidator, "WxButton_br_tocaka"),
                DISABLED, font);
-    WxStaticText2 = settle(new wxStaticText(p, ID_WXSTATICTEXT2, POINTS_HINT, at(24, 138),
+    WxStaticText2 = settle(new wxStaticText(p, ID_WXSTATICTEXT2, POINTS_HINT, at(Part::POINTS_HINT),
                                             wxDefaultSize, 0, "WxStaticText2"),
                            DISABLED, font);
-    testLabel =
-        settle(port::newOneLineLabel(p, ID_TESTLABEL, "0", at(27, 573), "testLabel"), NONE, font);
+    testLabel = settle(port::newOneLineLabel(p, ID_TESTLABEL, "0", at(Part::READOUT), "testLabel"),
+                       NONE, font);
     WxSpinCtrlDegree =
-        settle(port::newCompactSpinCtrl(p, ID_WXSPINCTRLDEGREE, "2", at(21, 201), sized(83, 24),
-                                        wxSP_ARROW_KEYS, 2, 100, 2, "wxSpinCtrl"),
+        settle(port::newCompactSpinCtrl(p, ID_WXSPINCTRLDEGREE, "2", at(Part::DEGREE_SPIN),
+                                        sized(Part::DEGREE_SPIN), wxSP_ARROW_KEYS, 2, 100, 2,
+                                        "wxSpinCtrl"),
                DISABLED, font);
-    WxStaticText3 = settle(new wxStaticText(p, ID_WXSTATICTEXT3, DEGREE_CAPTION, at(25, 174),
-                                            wxDefaultSize, 0, "WxStaticText3"),
-                           DISABLED, font);
-    WxButtonTocke = settle(new wxButton(p, ID_WXBUTTONTOCKE, "OK", at(157, 135), sized(36, 25), 0,
-                                        wxDefaultValidator, "WxButtonTocke"),
-                           DISABLED, font);
-    WxStaticText4 = settle(new wxStaticText(p, ID_WXSTATICTEXT4, READOUT_CAPTION, at(23, 540),
-                                            wxDefaultSize, 0, "WxStaticText4"),
-                           NONE, font);
+    WxStaticText3 =
+        settle(new wxStaticText(p, ID_WXSTATICTEXT3, DEGREE_CAPTION, at(Part::DEGREE_CAPTION),
+                                wxDefaultSize, 0, "WxStaticText3"),
+               DISABLED, font);
+    WxButtonTocke =
+        settle(new wxButton(p, ID_WXBUTTONTOCKE, "OK", at(Part::POINTS_OK), sized(Part::POINTS_OK),
+                            0, wxDefaultValidator, "WxButtonTocke"),
+               DISABLED, font);
+    WxStaticText4 =
+        settle(new wxStaticText(p, ID_WXSTATICTEXT4, READOUT_CAPTION, at(Part::READOUT_CAPTION),
+                                wxDefaultSize, 0, "WxStaticText4"),
+               NONE, font);
     WxCheckBoxRotation =
-        settle(new wxCheckBox(p, ID_WXCHECKBOXROTATION, "Rotacija", at(22, 475), sized(66, 18),
-                              wxALIGN_RIGHT, wxDefaultValidator, "WxCheckBoxRotation"),
+        settle(new wxCheckBox(p, ID_WXCHECKBOXROTATION, "Rotacija", at(Part::ROTATION),
+                              sized(Part::ROTATION), wxALIGN_RIGHT, wxDefaultValidator,
+                              "WxCheckBoxRotation"),
                HIDDEN, font);
-    WxButtonClear = settle(new wxButton(p, ID_WXBUTTONCLEAR, CLEAR_LABEL, at(21, 436),
-                                        sized(75, 24), 0, wxDefaultValidator, "WxButtonClear"),
+    WxButtonClear = settle(new wxButton(p, ID_WXBUTTONCLEAR, CLEAR_LABEL, at(Part::CLEAR),
+                                        sized(Part::CLEAR), 0, wxDefaultValidator, "WxButtonClear"),
                            NONE, font);
-    WxCheckBoxZoom = settle(new wxCheckBox(p, ID_WXCHECKBOXZOOM, "Zoom", at(22, 507), sized(65, 16),
-                                           wxALIGN_RIGHT, wxDefaultValidator, "WxCheckBoxZoom"),
-                            HIDDEN, font);
-    WxStaticTextKnots = settle(
-        new wxStaticText(p, ID_WXSTATICTEXTKNOTS, "Upisi cvorove odvojene zarezom:", at(12, 253),
-                         wxDefaultSize, 0, "WxStaticTextKnots"),
-        HIDDEN_DISABLED, font);
-    WxButtonDegree = settle(new wxButton(p, ID_WXBUTTONDEGREE, "OK", at(125, 200), sized(39, 25), 0,
-                                         wxDefaultValidator, "WxButtonDegree"),
-                            DISABLED, font);
-    WxButtonKnots = settle(new wxButton(p, ID_WXBUTTONKNOTS, "OK", at(155, 333), sized(34, 26), 0,
-                                        wxDefaultValidator, "WxButtonKnots"),
-                           HIDDEN_DISABLED, font);
-    WxEditKnots = settle(new wxTextCtrl(p, ID_WXEDITKNOTS, "", at(9, 292), sized(173, 22), 0,
-                                        wxDefaultValidator, "WxEditKnots"),
-                         HIDDEN_DISABLED, font);
-    tmpLabel = settle(
-        new wxStaticText(p, ID_TMPLABEL, "tmpLabel", at(23, 609), wxDefaultSize, 0, "tmpLabel"),
-        HIDDEN, font);
-    WxButtonUnifRef = settle(new wxButton(p, ID_WXBUTTONUNIFREF, REFINE_LABEL, at(15, 326),
-                                          sized(75, 25), 0, wxDefaultValidator, "WxButtonUnifRef"),
-                             DISABLED, font);
+    WxCheckBoxZoom =
+        settle(new wxCheckBox(p, ID_WXCHECKBOXZOOM, "Zoom", at(Part::ZOOM), sized(Part::ZOOM),
+                              wxALIGN_RIGHT, wxDefaultValidator, "WxCheckBoxZoom"),
+               HIDDEN, font);
+    WxStaticTextKnots =
+        settle(new wxStaticText(p, ID_WXSTATICTEXTKNOTS, "Upisi cvorove odvojene zarezom:",
+                                at(Part::KNOT_CAPTION), wxDefaultSize, 0, "WxStaticTextKnots"),
+               HIDDEN_DISABLED, font);
+    WxButtonDegree =
+        settle(new wxButton(p, ID_WXBUTTONDEGREE, "OK", at(Part::DEGREE_OK), sized(Part::DEGREE_OK),
+                            0, wxDefaultValidator, "WxButtonDegree"),
+               DISABLED, font);
+    WxButtonKnots =
+        settle(new wxButton(p, ID_WXBUTTONKNOTS, "OK", at(Part::KNOT_OK), sized(Part::KNOT_OK), 0,
+                            wxDefaultValidator, "WxButtonKnots"),
+               HIDDEN_DISABLED, font);
+    WxEditKnots =
+        settle(new wxTextCtrl(p, ID_WXEDITKNOTS, "", at(Part::KNOT_BOX), sized(Part::KNOT_BOX), 0,
+                              wxDefaultValidator, "WxEditKnots"),
+               HIDDEN_DISABLED, font);
+    tmpLabel = settle(new wxStaticText(p, ID_TMPLABEL, "tmpLabel", at(Part::SCRATCH_LABEL),
+                                       wxDefaultSize, 0, "tmpLabel"),
+                      HIDDEN, font);
+    WxButtonUnifRef =
+        settle(new wxButton(p, ID_WXBUTTONUNIFREF, REFINE_LABEL, at(Part::UNIF_REF),
+                            sized(Part::UNIF_REF), 0, wxDefaultValidator, "WxButtonUnifRef"),
+               DISABLED, font);
 
     WxMenuBar = new wxMenuBar();
     wxMenu* helpMenu = new wxMenu("", 0);
@@ -263,35 +279,9 @@ void tamvikFrm::CreateGUIControls() {
 
     SetTitle("Uniform B-spline refinement");
     SetIcon(wxNullIcon);
-    SetSize(15, 10, layout::WINDOW_WIDTH, layout::WINDOW_HEIGHT, wxSIZE_AUTO);
-    Centre(wxBOTH);
-    holdLayout();
-
-    // Some window managers make the toolkit realise the frame before it has its size.
-    port::realiseAtOwnSize(this);
-}
-
-void tamvikFrm::holdLayout() {
-    // What the frame adds round the client area: the menu bar and the window manager's frame, as
-    // the window manager announced it, else as the toolkit thinks it is.
-    wxSize decorations = GetSize() - GetClientSize();
-    wxSize managerFrame;
-    const bool announced = port::frameExtents(this, &managerFrame);
-    if (announced) decorations = managerFrame + wxSize(0, port::menuBarHeight(WxMenuBar));
-    // The window's own outer size where that holds the layout, else just enough more.
-    wxSize client = wxSize(layout::WINDOW_WIDTH, layout::WINDOW_HEIGHT) - decorations;
-    client.IncTo(panelNeeded);
-    const bool resized = client != GetClientSize();
-    if (resized) SetClientSize(client);
-    // Centred until it has been centred in its window manager's frame, and whenever it is resized.
-    if (resized || !centredInFrame) {
-        Centre(wxBOTH);
-        centredInFrame = announced;
-        // The toolkit centres the outer size it thinks the window has; where the window manager's
-        // frame is another, the window moves by half the difference.
-        const wxSize outer = client + decorations;
-        if (announced && outer != GetSize()) Move(GetPosition() - (outer - GetSize()) / 2);
-    }
+    // Its own size where that holds the layout, centred; some window managers make the toolkit
+    // realise the frame before it has its size.
+    port::holdOnDesktop(this, wxSize(layout::WINDOW_WIDTH, layout::WINDOW_HEIGHT), panelNeeded);
 }
 
 // The controls in the order the workflow takes them: Tab follows it, and focus moves along it.

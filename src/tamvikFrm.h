@@ -1,14 +1,6 @@
 #pragma once
 
-#include <wx/button.h>
-#include <wx/checkbox.h>
 #include <wx/frame.h>
-#include <wx/menu.h>
-#include <wx/msgdlg.h>
-#include <wx/panel.h>
-#include <wx/spinctrl.h>
-#include <wx/stattext.h>
-#include <wx/textctrl.h>
 
 #include <array>
 #include <cstdint>
@@ -18,6 +10,15 @@
 #include "EditHistory.h"
 
 class MyGLCanvas;
+class wxButton;
+class wxCheckBox;
+class wxMenuBar;
+class wxMessageDialog;
+class wxPanel;
+class wxSpinCtrl;
+class wxSpinEvent;
+class wxStaticText;
+class wxTextCtrl;
 
 // The identifiers of the frame, its windows and its menu item; the event table binds the
 // commands to the same names.
@@ -104,9 +105,6 @@ public:
 private:
     void CreateGUIControls();
 
-    // Sizes the window to its own outer size, or larger where the client area would not hold the
-    // whole layout, and centres it.
-    void holdLayout();
     std::vector<wxWindow*> workflowOrder() const;
     // The controls the workflow switches, each with its bit in the editor's record.
     struct Switched {
@@ -148,11 +146,6 @@ private:
         tamvikFrm& frame;
         wxWindow* const focus;
     };
-
-    // The least client area that holds the canvas and its margins at the layout's scale.
-    wxSize panelNeeded;
-    // Whether the window was last centred with the window manager's frame known.
-    bool centredInFrame = false;
 
     EditHistory history;
     // Where capture writes: the record is too large for the stack.

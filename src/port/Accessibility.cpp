@@ -13,7 +13,7 @@
 #include <gtk/gtk.h>
 #include <wx/window.h>
 
-#include "Port.h"
+#include "port/Port.h"
 
 namespace {
 

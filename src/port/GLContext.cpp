@@ -22,7 +22,7 @@
 
 #include <cstdio>
 
-#include "Port.h"
+#include "port/Port.h"
 
 namespace {
 

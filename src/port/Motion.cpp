@@ -31,7 +31,7 @@
 #include <gtk/gtk.h>
 #include <wx/glcanvas.h>
 
-#include "Port.h"
+#include "port/Port.h"
 
 namespace {
 

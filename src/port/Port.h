@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class wxFrame;
 class wxGLCanvas;
 class wxGLContext;
 class wxPoint;
@@ -46,7 +47,15 @@ void standInWithoutGLX(wxGLCanvas* canvas, wxWindow* parent, wxWindowID id, cons
 // of those read together alone.
 void deliverEveryMotion(wxGLCanvas* canvas);
 
-// The frame (Frame.cpp)
+// The window manager (WindowManager.cpp)
+
+// Gives the frame its outer size where its client area then holds least, else just that client
+// size; centres it in the work area, never with its top or left outside it; and lays it out again
+// whenever its size changes or the window manager announces the frame it draws. Called once, with
+// the frame's menu bar in place and before it is shown.
+void holdOnDesktop(wxFrame* frame, const wxSize& outer, const wxSize& least);
+
+// The controls (Controls.cpp)
 
 // A text box's context-menu key opens the box's commands in a menu that never takes a grab for a
 // popup that failed to show.
@@ -54,24 +63,6 @@ void guardContextMenuKey(wxWindow* box);
 
 // The frame's window group is its own, so that a grab stuck elsewhere cannot freeze it.
 void giveOwnWindowGroup(wxWindow* frame);
-
-// Realises the frame at the size it was given, so that it maps centred and lays out no menu bar
-// below its minimum.
-void realiseAtOwnSize(wxWindow* frame);
-
-// What the window manager's frame adds to the window across and down, once it has announced it
-// (_NET_FRAME_EXTENTS); false before.
-bool frameExtents(wxWindow* frame, wxSize* added);
-
-// Calls changed(frame) whenever the window manager announces the frame's extents anew.
-void onFrameExtents(wxWindow* frame, void (*changed)(wxWindow*));
-
-// The height the menu bar takes above the client area.
-int menuBarHeight(wxWindow* menuBar);
-
-// The window on the screen takes the client size the toolkit holds for it (with the menu bar)
-// once the window manager has answered, where a late change of the frame has left them apart.
-void keepAtClientSize(wxWindow* frame, wxWindow* menuBar);
 
 // A change of a child's size is laid out inside the panel, not through the whole window.
 void keepResizesInPanel(wxWindow* panel);

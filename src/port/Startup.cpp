@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Port.h"
+#include "port/Port.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 // that (a paint, a window on screen) is waited for by watching for it.
 
 #include <gtest/gtest.h>
+#include <wx/spinctrl.h>
 #include <wx/wx.h>
 
 #include <cstdint>

@@ -12,6 +12,9 @@
 
 #include <gtk/gtk.h>
 #include <wx/app.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/stattext.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,17 +1,14 @@
-// The main window and its controls under GTK 3 and real window managers.
+// The main window's controls under GTK 3.
 //
-// Seen with wxGTK 3.2.2 and GTK 3.24.38 (Adwaita), each under its heading below, with where the
-// toolkit's or GTK's source shows it and when it can go.
+// Seen with wxGTK 3.2.2 and GTK 3.24.38 (Adwaita), and checked against 3.2.8 and 3.24.49: each
+// under its heading below, with where the toolkit's or GTK's source shows it and when it can go.
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <wx/gdicmn.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
-#include "Port.h"
+#include "port/Port.h"
 
 namespace {
 
@@ -151,142 +148,6 @@ void port::giveOwnWindowGroup(wxWindow* frame) {
     GtkWindowGroup* group = gtk_window_group_new();
     gtk_window_group_add_window(group, GTK_WINDOW(frame->GetHandle()));
     g_object_unref(group);
-}
-
-// Where the window manager answers _NET_REQUEST_FRAME_EXTENTS before the first map (openbox), the
-// toolkit realises the frame for that request (src/gtk/toplevel.cpp, RequestFrameExtents) with an
-// allocation 2 pixels wide: the menu bar is laid out below its minimum (a GTK critical) and the
-// window maps at the top-left corner. Realised at its own size, it opens centred and quietly. Can
-// go once the toolkit gives the frame its size before it realises it.
-void port::realiseAtOwnSize(wxWindow* frame) {
-    GtkWidget* window = static_cast<GtkWidget*>(frame->GetHandle());
-    GtkAllocation allocation{0, 0, 0, 0};
-    gtk_window_get_size(GTK_WINDOW(window), &allocation.width, &allocation.height);
-    gtk_widget_set_allocation(window, &allocation);
-}
-
-// The toolkit sizes and centres the frame by what it knows of the window manager's frame at the
-// time: its answer to _NET_REQUEST_FRAME_EXTENTS, or nothing. Some window managers answer the
-// request with other extents than those of the frame they draw (icewm: 5 px borders, then 2 px),
-// and many frame the window only once it is mapped (fluxbox, kwin, Debian 13's mutter, metacity
-// with larger text), which the toolkit takes in only while a deferred show is pending
-// (src/gtk/toplevel.cpp, GTKUpdateDecorSize): the outer size and the centre it works with are then
-// a guess. The property says what the frame is, and a change of it is worth laying the window out
-// again for. Can go once the toolkit follows every change of the property.
-bool port::frameExtents(wxWindow* frame, wxSize* added) {
-    GdkWindow* window = gtk_widget_get_window(static_cast<GtkWidget*>(frame->GetHandle()));
-    if (window == nullptr || !GDK_IS_X11_WINDOW(window)) return false;
-    const Atom extents =
-        gdk_x11_get_xatom_by_name_for_display(gdk_window_get_display(window), "_NET_FRAME_EXTENTS");
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const bool read =
-        XGetWindowProperty(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), extents, 0, 4,
-                           False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
-        type == XA_CARDINAL && format == 32 && count == 4;
-    if (read) {
-        const long* e = reinterpret_cast<const long*>(data);  // left, right, top, bottom
-        *added = wxSize(static_cast<int>(e[0] + e[1]), static_cast<int>(e[2] + e[3]));
-    }
-    if (data != nullptr) XFree(data);
-    return read;
-}
-
-namespace {
-
-struct ExtentsWatch {
-    wxWindow* frame;
-    void (*changed)(wxWindow*);
-};
-
-gboolean onPropertyNotify(GtkWidget*, GdkEventProperty* event, gpointer data) {
-    if (event->atom == gdk_atom_intern_static_string("_NET_FRAME_EXTENTS")) {
-        const auto* watch = static_cast<const ExtentsWatch*>(data);
-        watch->changed(watch->frame);
-    }
-    return FALSE;
-}
-
-}  // namespace
-
-void port::onFrameExtents(wxWindow* frame, void (*changed)(wxWindow*)) {
-    // After the toolkit's own handler, which takes in what it can of the new extents.
-    g_signal_connect_data(
-        frame->GetHandle(), "property-notify-event", G_CALLBACK(onPropertyNotify),
-        new ExtentsWatch{frame, changed},
-        [](gpointer data, GClosure*) { delete static_cast<ExtentsWatch*>(data); }, G_CONNECT_AFTER);
-}
-
-int port::menuBarHeight(wxWindow* menuBar) {
-    int height = 0;
-    if (menuBar != nullptr && menuBar->IsShown()) {
-        gtk_widget_get_preferred_height(static_cast<GtkWidget*>(menuBar->GetHandle()), nullptr,
-                                        &height);
-    }
-    return height;
-}
-
-// When the window manager's frame turns out other than the toolkit first thought, the toolkit
-// keeps its outer size, takes its client area to be what is left inside the new frame, and asks
-// GTK for that size, but GTK sends no new request while the window manager has not answered the
-// one before (gtk/gtkwindow.c, configure_request_count), and the toolkit does not ask again
-// (src/gtk/toplevel.cpp, GTKUpdateDecorSize): the window on the screen keeps its first size and
-// parts from the toolkit's, so the layout's client area is not what it asked for and the window is
-// centred by a size it does not have. Seen with icewm (its answer to the extents request differs
-// from the frame it draws), fluxbox (frames only once the window is mapped) and metacity with
-// another face (the window maps a little larger than the layout needs). Once the window manager
-// has answered (a configure event), the window is given the size the toolkit holds, a few times at
-// most, so that no window manager that refuses it is asked for ever. Can go once the toolkit asks
-// again itself.
-namespace {
-
-struct SizeKeeper {
-    wxWindow* frame;
-    wxWindow* menuBar;
-    int tries;
-};
-
-// The size the toolkit holds for the GTK window: its client area and the menu bar above it.
-void heldSize(const SizeKeeper& keeper, int* width, int* height) {
-    const wxSize client = keeper.frame->GetClientSize();
-    *width = client.x;
-    *height = client.y + port::menuBarHeight(keeper.menuBar);
-}
-
-gboolean resizeToHeldSize(gpointer data) {
-    const auto* keeper = static_cast<const SizeKeeper*>(data);
-    GtkWindow* window = GTK_WINDOW(keeper->frame->GetHandle());
-    int width = 0, height = 0, current = 0, currentHeight = 0;
-    heldSize(*keeper, &width, &height);
-    gtk_window_get_size(window, &current, &currentHeight);
-    if (width != current || height != currentHeight) gtk_window_resize(window, width, height);
-    return G_SOURCE_REMOVE;
-}
-
-gboolean onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data) {
-    auto* keeper = static_cast<SizeKeeper*>(data);
-    // Every move of the window comes here too; once the tries are spent there is nothing to do.
-    if (keeper->tries == 0) return FALSE;
-    int width = 0, height = 0;
-    heldSize(*keeper, &width, &height);
-    if (event->width != width || event->height != height) {
-        --keeper->tries;
-        // After the event is handled: GTK takes the window manager's answer in first.
-        g_idle_add(resizeToHeldSize, keeper);
-    }
-    return FALSE;
-}
-
-}  // namespace
-
-void port::keepAtClientSize(wxWindow* frame, wxWindow* menuBar) {
-    constexpr int TRIES = 4;
-    g_signal_connect_data(
-        frame->GetHandle(), "configure-event", G_CALLBACK(onConfigure),
-        new SizeKeeper{frame, menuBar, TRIES},
-        [](gpointer data, GClosure*) { delete static_cast<SizeKeeper*>(data); }, GConnectFlags(0));
 }
 
 // Every control has a fixed place in the panel, so a change of a control's size (the readout's,
