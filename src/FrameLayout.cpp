@@ -127,13 +127,14 @@ layout::Size layout::panelNeeded(double factor) {
 
 layout::Placement layout::placeWindow(const Rect& workArea, Size decorations, Size outer,
                                       Size least) {
-    const Size client{std::max(outer.width - decorations.width, least.width),
-                      std::max(outer.height - decorations.height, least.height)};
-    const Size whole{client.width + decorations.width, client.height + decorations.height};
-    // Centred, then moved back inside where it is larger than the work area.
-    const auto along = [](int start, int room, int length) {
-        return std::max(start, start + (room - length) / 2);
+    const auto fitted = [](int outerLength, int added, int leastLength, int room) {
+        return std::min(std::max(outerLength - added, leastLength), room - added);
     };
-    return {client, along(workArea.x, workArea.width, whole.width),
-            along(workArea.y, workArea.height, whole.height)};
+    const Size client{fitted(outer.width, decorations.width, least.width, workArea.width),
+                      fitted(outer.height, decorations.height, least.height, workArea.height)};
+    const auto centred = [](int start, int room, int length) {
+        return start + std::max(0, room - length) / 2;
+    };
+    return {client, centred(workArea.x, workArea.width, client.width + decorations.width),
+            centred(workArea.y, workArea.height, client.height + decorations.height)};
 }

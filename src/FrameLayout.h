@@ -86,9 +86,10 @@ struct Placement {
     int x, y;
 };
 
-// The window keeps its outer size where its client area then holds least, else grows to least;
-// it is centred in the work area, but never with its top or left outside it, so that its title
-// bar can always be taken hold of. decorations: what the window manager's frame and the menu bar
+// The window keeps its outer size where its client area then holds least, else grows to least,
+// but never beyond the work area: a window larger than it is placed by each window manager its
+// own way, some with the title bar above the screen (icewm), where it cannot be taken hold of.
+// It is centred in the work area. decorations: what the window manager's frame and the menu bar
 // add across and down.
 Placement placeWindow(const Rect& workArea, Size decorations, Size outer, Size least);
 

@@ -42,24 +42,28 @@ void realiseAtOwnSize(wxFrame* frame) {
 // (src/gtk/toplevel.cpp, wxGetFrameExtents) it is divided by the window's scale factor into the
 // toolkit's units, or at GDK_SCALE=2 the window would be placed by twice its frame. Can go once
 // the toolkit follows every change of the property.
-bool announcedExtents(wxFrame* frame, wxSize* added) {
+struct Extents {
+    int left = 0, right = 0, top = 0, bottom = 0;
+};
+
+bool announcedExtents(wxFrame* frame, Extents* extents) {
     GdkWindow* window = gtk_widget_get_window(static_cast<GtkWidget*>(frame->GetHandle()));
     if (window == nullptr || !GDK_IS_X11_WINDOW(window)) return false;
-    const Atom extents =
+    const Atom property =
         gdk_x11_get_xatom_by_name_for_display(gdk_window_get_display(window), "_NET_FRAME_EXTENTS");
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     const bool read =
-        XGetWindowProperty(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), extents, 0, 4,
+        XGetWindowProperty(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), property, 0, 4,
                            False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
         type == XA_CARDINAL && format == 32 && count == 4;
     if (read) {
         const long* e = reinterpret_cast<const long*>(data);  // left, right, top, bottom
         const long scale = gdk_window_get_scale_factor(window);
-        *added = wxSize(static_cast<int>(e[0] / scale + e[1] / scale),
-                        static_cast<int>(e[2] / scale + e[3] / scale));
+        *extents = {static_cast<int>(e[0] / scale), static_cast<int>(e[1] / scale),
+                    static_cast<int>(e[2] / scale), static_cast<int>(e[3] / scale)};
     }
     if (data != nullptr) XFree(data);
     return read;
@@ -90,9 +94,12 @@ void fit(DesktopFit& fit) {
     // What the frame adds round the client area: the menu bar and the window manager's frame, as
     // the window manager announced it, else as the toolkit thinks it is.
     wxSize decorations = frame->GetSize() - frame->GetClientSize();
-    wxSize managerFrame;
+    Extents managerFrame;
     const bool announced = announcedExtents(frame, &managerFrame);
-    if (announced) decorations = managerFrame + wxSize(0, menuBarHeight(frame));
+    if (announced) {
+        decorations = wxSize(managerFrame.left + managerFrame.right,
+                             managerFrame.top + managerFrame.bottom + menuBarHeight(frame));
+    }
     const wxRect area = wxDisplay(frame).GetClientArea();
     const layout::Placement placement =
         layout::placeWindow({area.x, area.y, area.width, area.height},

@@ -111,23 +111,23 @@ const PlacementCase PLACEMENT_CASES[] = {
      {850, 648},
      525,
      186},
-    {"taller than the work area: its top at the work area's",
+    {"taller than the work area: as tall as it, below its top",
      {0, 32, 1366, 736},
-     {2, 60},
+     {4, 60},
      {1123, 832},
-     {1123, 832},
-     120,
+     {1123, 676},
+     119,
      32},
-    {"wider than the work area: its left at the work area's",
+    {"wider than the work area: as wide as it, at its left",
      {40, 0, 800, 600},
      {2, 60},
      {850, 500},
-     {864, 624},
+     {798, 540},
      40,
      0},
 };
 
-TEST(LayoutPlacement, KeepsTheOuterSizeCentredWithTheTopInsideTheWorkArea) {
+TEST(LayoutPlacement, KeepsTheOuterSizeCentredAndTheWholeFrameInsideTheWorkArea) {
     for (const PlacementCase& c : PLACEMENT_CASES) {
         const layout::Placement p =
             layout::placeWindow(c.workArea, c.decorations, {866, 684}, c.least);

@@ -172,9 +172,23 @@ struct LayoutCase {
     // How far off the centre the frame may be: where the window manager does not put the frame
     // where it is asked, as far as it puts it (the comment after the table).
     int centreTolerance = 3;
+    // The screen's pixels to one of the toolkit's (GDK_SCALE).
+    int deviceScale = 1;
 };
 
 const char* const SCREEN = "1920x1080x24";
+
+// A window taller than its screen: its client area is as tall as the screen leaves it, and the
+// layout cannot all show; the whole frame, title bar first, must still be on the screen, where it
+// can be taken hold of. The window manager's own placement races the window's, so each case
+// starts the window several times.
+struct TallCase {
+    const char* name;
+    std::vector<std::string> windowManager;
+    const char* textScale;
+};
+
+void PrintTo(const TallCase& c, std::ostream* os) { *os << c.name; }
 
 // clang-format off
 const LayoutCase CASES[] = {
@@ -194,6 +208,12 @@ const LayoutCase CASES[] = {
     {"OnlyDejaVu",      metacity(), {},                     true,  SCREEN},
     // The commonest laptop screen, with text a step larger.
     {"Laptop1366x768TextScale1_25", metacity(), {"GDK_DPI_SCALE=1.25"}, false, "1366x768x24"},
+    // Twice the screen's pixels to the toolkit's: the frame the window manager announces in the
+    // screen's pixels must count half.
+    {"Scale2metacity", metacity(),  {"GDK_SCALE=2"}, false, "2560x1600x24", 3, 2},
+    {"Scale2openbox",  {"openbox"}, {"GDK_SCALE=2"}, false, "2560x1600x24", 3, 2},
+    {"Scale2kwin_x11", {"dbus-run-session", "--", "kwin_x11", "--replace"}, {"GDK_SCALE=2"}, false,
+     "2560x1600x24", 3, 2},
 };
 // clang-format on
 // icewm and fluxbox do not put the frame where the toolkit asks once they have framed the window:
@@ -233,24 +253,24 @@ TEST_P(LayoutTest, WholeWindowIsInsideItsFrameCentredAndNothingOverlaps) {
     EXPECT_EQ(toolkitComplaints(run.errors), "");
     const Report report = readReport(dir.path + "/report");
     ASSERT_GT(report.width, 0) << "no report was written";
-    EXPECT_EQ(report.width, run.clientWidth);
-    EXPECT_EQ(report.height, run.clientHeight);
+    EXPECT_EQ(report.width * c.deviceScale, run.clientWidth);
+    EXPECT_EQ(report.height * c.deviceScale, run.clientHeight);
     EXPECT_EQ(layoutFaults(report), "");
 
     EXPECT_EQ(offCentre(run, c.centreTolerance), "");
     // The outer size is the window's own where that holds the layout, and grows just enough
-    // where it does not.
+    // where it does not (in the toolkit's pixels: a frame of one screen pixel counts none).
     const long* e = run.frameExtents;
-    const long outerWidth = run.clientWidth + e[0] + e[1];
-    const long outerHeight = run.clientHeight + e[2] + e[3];
+    const long outerWidth = (run.clientWidth + e[0] + e[1]) / c.deviceScale;
+    const long outerHeight = (run.clientHeight + e[2] + e[3]) / c.deviceScale;
     const Box& canvas = report.boxes.at("GLCanvas");
     const double scale = scaleOf(report);
     EXPECT_GE(outerWidth, 866);
     EXPECT_GE(outerHeight, 684);
-    if (outerWidth > 866) {
+    if (outerWidth > 866 + 1) {
         EXPECT_LE(report.width - canvas.right(), scaledMargin(55, scale) + 1);
     }
-    if (outerHeight > 684) {
+    if (outerHeight > 684 + 1) {
         EXPECT_LE(report.height - std::max(canvas.bottom(), lowestBottom(report)),
                   scaledMargin(32, scale) + 1);
     }
@@ -263,6 +283,55 @@ TEST_P(LayoutTest, WholeWindowIsInsideItsFrameCentredAndNothingOverlaps) {
 
 INSTANTIATE_TEST_SUITE_P(Desktops, LayoutTest, testing::ValuesIn(CASES),
                          [](const testing::TestParamInfo<LayoutCase>& test) {
+                             return std::string(test.param.name);
+                         });
+
+// clang-format off
+const TallCase TALL_CASES[] = {
+    {"metacity1_75", metacity(),                                           "1.75"},
+    {"metacity2",    metacity(),                                           "2"},
+    {"openbox1_75",  {"openbox"},                                          "1.75"},
+    {"openbox2",     {"openbox"},                                          "2"},
+    {"kwin_x11_1_75", {"dbus-run-session", "--", "kwin_x11", "--replace"}, "1.75"},
+    {"kwin_x11_2",   {"dbus-run-session", "--", "kwin_x11", "--replace"},  "2"},
+};
+// clang-format on
+// icewm is not among them: it puts a frame as tall as its work area with the title bar above the
+// screen, wherever the window asks to be.
+
+class TallWindowTest : public testing::TestWithParam<TallCase> {};
+
+TEST_P(TallWindowTest, OnALaptopScreenTheWholeFrameIsOnTheScreenEveryStart) {
+    const TallCase& c = GetParam();
+    constexpr int STARTS = 4;
+    for (int start = 0; start < STARTS; ++start) {
+        SCOPED_TRACE(testing::Message() << "start " << start + 1);
+        XServer server("1366x768x24");
+        ASSERT_TRUE(server.ok()) << "Xvfb did not start";
+        ASSERT_TRUE(server.startWindowManager(c.windowManager)) << c.name << " did not start";
+        const RunResult run =
+            runAndClose(LAYOUT_REPORT_TOOL, server.name(),
+                        environmentFor(server, {std::string("GDK_DPI_SCALE=") + c.textScale}));
+        ASSERT_TRUE(run.windowAppeared);
+        ASSERT_TRUE(run.hasFrameExtents);
+        EXPECT_TRUE(run.endedAfterClose);
+        EXPECT_EQ(toolkitComplaints(run.errors), "");
+        const long* e = run.frameExtents;
+        const long frameTop = run.clientY - e[2];
+        const long frameBottom = run.clientY + run.clientHeight + e[3];
+        EXPECT_GT(run.clientHeight, 684) << "the window did not grow for its text";
+        EXPECT_GE(frameTop, 0) << "the title bar is above the screen";
+        EXPECT_LE(frameBottom, run.screenHeight) << "the frame runs below the screen";
+        // Across it fits, and is centred.
+        const long frameLeft = run.clientX - e[0];
+        const long frameWidth = run.clientWidth + e[0] + e[1];
+        EXPECT_LE(std::labs(frameLeft + frameWidth / 2 - run.screenWidth / 2), 3)
+            << "the frame " << frameWidth << " wide at x = " << frameLeft;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Laptop1366x768, TallWindowTest, testing::ValuesIn(TALL_CASES),
+                         [](const testing::TestParamInfo<TallCase>& test) {
                              return std::string(test.param.name);
                          });
 
