@@ -1,0 +1,36 @@
+#pragma once
+
+// What one round measures of one program: a drag (its response per motion, its frame rate and
+// lag under paced motions, its CPU per frame), the memory many drags leave, and the time from
+// start to the first frame.
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+
+struct Figures {
+    std::vector<double> response;  // ms, closed loop, every motion of the run
+    double fps = NAN;
+    double lagMs = NAN;
+    double cpuMsPerFrame = NAN;
+    int stalls = 0;  // closed-loop motions that brought no frame
+    bool ok = false;
+};
+
+// One drag of the point at `pressInCanvas` of the canvas at `origin`: `closedMotions` motions each
+// sent once the previous one's frame is swapped, then `pacedSeconds` of one motion every 5 ms.
+Figures measureDrag(Input& in, Program& prog, Spot origin, Spot pressInCanvas, int closedMotions,
+                    double pacedSeconds);
+
+struct Memory {
+    double before = NAN;
+    double after = NAN;
+};
+
+// Resident memory before and after `drags` drags of the point, each a step of the editor's history.
+Memory memoryAfterDrags(Input& in, Program& prog, Spot origin, Spot pressInCanvas, int drags);
+
+// From the spawn of `exe` to its first swap, in ms; NaN if it made none within 10 s.
+double startupOnce(const std::string& exe, const std::string& display, const std::string& preload);
