@@ -4,10 +4,12 @@
 //
 // Seen with wxGTK 3.2.2 / GTK 3.24.38 and wxGTK 3.2.8 / GTK 3.24.49 alike: a button's name is its
 // label and it has no description, a spin button has no name and no relation to the label beside
-// it (the toolkit places the label with no GtkLabel mnemonic), and the canvas is a nameless
-// panel. GTK's own labelled-by relations exist only for a mnemonic label
-// (gtk/a11y/gtklabelaccessible.c). Can go once the toolkit's wxAccessible reaches GTK (its
-// documentation, https://docs.wxwidgets.org/3.2/classwx_accessible.html, names Windows only).
+// it, and the canvas is a nameless panel. GTK's own labelled-by relations come only from a
+// label's mnemonic widget (gtk/a11y/gtklabelaccessible.c, gtkwidgetaccessible.c), which the
+// toolkit sets by sibling order, not by what the label names (src/gtk/window.cpp,
+// RealizeTabOrder). No upstream report was found. Can go once the toolkit's wxAccessible reaches
+// GTK (its documentation, https://docs.wxwidgets.org/3.2/classwx_accessible.html, names Windows
+// only).
 
 #include <atk/atk.h>
 #include <gtk/gtk.h>

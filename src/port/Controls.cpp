@@ -18,8 +18,9 @@ namespace {
 // selecting its item still adds a toolkit grab for it (gtk/gtkmenushell.c): from then on every
 // event goes to a menu nobody sees, the window no longer answers and a close request is dropped.
 // The box's key opens the same commands here instead, and an item is selected only once the menu
-// is on screen. A right click keeps GTK's menu, which selects nothing. Can go once GTK selects
-// only in a menu that got its grab.
+// is on screen. A right click keeps GTK's menu, which selects nothing. The same in GTK 3.24.38
+// and 3.24.49; no upstream report was found. Can go once GTK selects only in a menu that got its
+// grab, or with GTK 4, whose text boxes show a popover instead.
 struct EntryCommand {
     const char* label;  // GTK's own label, translated by GTK's catalogue
     void (*run)(GtkEntry*);
@@ -80,10 +81,11 @@ gboolean popUpEntryMenu(GtkWidget* widget, gpointer) {
 }
 
 // The spin control. GTK 3's theme pads a spin button to about 116 x 34, more than the column has
-// room for beside the degree OK button, and GTK fails assertions laying one out below its minimum
-// (gtk/gtkwidget.c, gtk_widget_size_allocate). Slimmer padding brings the minimum under the
-// requested size; the look stays the theme's. Can go with a layout that gives the control its
-// theme's size.
+// room for beside the degree OK button, and GTK 3.24.38 fails an assertion laying one out below
+// its minimum (gtk/gtkboxgadget.c, gtk_box_gadget_distribute; as in
+// https://github.com/wxWidgets/wxWidgets/issues/23499); 3.24.49 no longer asserts but clips the
+// buttons. Slimmer padding brings the minimum under the requested size; the look stays the
+// theme's. Can go with a layout that gives the control its theme's size.
 class CompactSpinCtrl : public wxSpinCtrl {
 public:
     CompactSpinCtrl(wxWindow* parent, wxWindowID id, const wxString& value, const wxPoint& pos,
@@ -113,7 +115,9 @@ public:
 // each switch throws the laid-out text away; the readout would be laid out three times per
 // motion, and GTK would measure it again, wrapping, at its next frame. This label never wraps and
 // is measured as it stands, so one layout of each text serves the measurement, GTK's own size
-// request and the drawing alike. Can go once the toolkit leaves a label's wrapping as it was.
+// request and the drawing alike. The same in 3.2.8 (its own measurement, from
+// https://github.com/wxWidgets/wxWidgets/pull/24781, serves only hidden labels); no report of the
+// cost was found. Can go once the toolkit leaves a label's wrapping as it was.
 class OneLineLabel : public wxStaticText {
 public:
     OneLineLabel(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos,
@@ -142,7 +146,8 @@ void port::guardContextMenuKey(wxWindow* box) {
 // windows share one group unless given their own (gtk/gtkwindowgroup.c). The frame's dialogs and
 // the menus it shows join its group as windows transient for it and keep their modality, while a
 // grab stuck on a window that was never shown for the frame (a popup that failed, say) can no
-// longer freeze it or swallow the request to close it. Can go with the context-menu key's menu
+// longer freeze it or swallow the request to close it (gtk/gtkmain.c, gtk_main_do_event, the same
+// in 3.24.38 and 3.24.49; no upstream report was found). Can go with the context-menu key's menu
 // above, if no other popup can fail to show.
 void port::giveOwnWindowGroup(wxWindow* frame) {
     GtkWindowGroup* group = gtk_window_group_new();
@@ -154,7 +159,8 @@ void port::giveOwnWindowGroup(wxWindow* frame) {
 // with every pointer motion) is the panel's business alone. GTK would otherwise lay the whole
 // window out again for it (gtk/gtkcontainer.c, the toplevel's idle resize), up to 60 times a
 // second during a drag, asking the X server where the window and its monitor are each time. The
-// resize mode is deprecated but still honoured in GTK 3.24; can go with it, in GTK 4.
+// resize mode is deprecated but still honoured in GTK 3.24.38 and 3.24.49 alike; no upstream
+// report was found; can go with it, in GTK 4.
 void port::keepResizesInPanel(wxWindow* panel) {
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     gtk_container_set_resize_mode(GTK_CONTAINER(panel->GetHandle()), GTK_RESIZE_QUEUE);

@@ -1,19 +1,21 @@
 // The canvas's GL context on a display that may have no GLX, or refuse a context.
 //
-// Seen with wxGTK 3.2.2 and Mesa 22 on Xvfb and Xorg:
+// Seen with wxGTK 3.2.2 and Mesa 22 on Xvfb and Xorg; the toolkit's src/unix/glx11.cpp is the
+// same in Debian 13's 3.2.8, and GDK's error handling the same in GTK 3.24.49. No upstream report
+// was found for any of the three.
 // - Without GLX the toolkit asserts where it asks for the GLX version and for a visual
-//   (src/unix/glx11.cpp), and an assert opens its modal dialog.
-//   Its asserts are held while the base canvas is made.
-// - A server that refuses the context (indirect GLX, as over ssh -X, is off by default in Xorg
-//   since 1.20) answers with an X error; GDK's X error handler (gdk/x11/gdkmain-x11.c) ends the
-//   program on it, and the toolkit asserts on a context it could not make. A context is tried
-//   first under an error trap of our own; only when that works does the toolkit make the
-//   canvas's.
-// - Without GLX the toolkit makes no window for the canvas at all (wxGLCanvas::Create returns
-//   before wxWindow::Create). A plain one takes its place, so that the canvas still lies in its
-//   panel, gets its events and goes with its parent.
-// Can go when the toolkit checks for GLX itself and reports a refused context as a failed
-// wxGLContext::IsOK() instead of an X error.
+//   (src/unix/glx11.cpp, wxGLCanvasX11::GetGLXVersion and InitVisual), and an assert opens its
+//   modal dialog. Its asserts are held while the base canvas is made.
+// - A server that refuses the context (indirect GLX, as over ssh -X, is off by default in Xorg)
+//   answers with an X error: the toolkit makes its first context before it sets its own error
+//   handler (wxGLContext::wxGLContext), and GDK's handler (gdk/x11/gdkdisplay-x11.c,
+//   _gdk_x11_display_error_event) ends the program on it. A context is tried first under an
+//   error trap of our own; only when that works does the toolkit make the canvas's.
+// - Without GLX the toolkit makes no window for the canvas at all (src/gtk/glcanvas.cpp,
+//   wxGLCanvas::Create returns before wxWindow::Create). A plain one takes its place, so that the
+//   canvas still lies in its panel, gets its events and goes with its parent.
+// Can go when the toolkit checks for GLX itself and makes its first context under its own error
+// handler, so that a refused context is a failed wxGLContext::IsOK() instead of an X error.
 
 #include <GL/glx.h>
 #include <X11/Xlib.h>

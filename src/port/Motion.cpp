@@ -1,11 +1,12 @@
 // Pointer motion on the canvas: every motion, each as soon as it is read, the newest alone.
 //
-// Seen with wxGTK 3.2.2 and GTK 3.24.38 under X11:
+// Seen with wxGTK 3.2.2 and GTK 3.24.38 under X11; the toolkit's mask and GDK's queue below are
+// the same in Debian 13's 3.2.8 and 3.24.49. No upstream report was found for either.
 // - The toolkit asks for motion hints on its windows (GDK_POINTER_MOTION_HINT_MASK in
-//   src/gtk/window.cpp): GDK then drops every motion that reaches the server before the handler
-//   has asked for more, which it does only after its redraw. A drag faster than the redraw lost
-//   its last motions, and the point stopped short of the pointer. The canvas's window asks for
-//   every motion instead.
+//   src/gtk/win_gtk.cpp, wxPizza::New): GDK then drops every motion that reaches the server before
+//   the handler has asked for more, which it does only after its redraw. A drag faster than the
+//   redraw lost its last motions, and the point stopped short of the pointer. The canvas's window
+//   asks for every motion instead.
 // - GDK keeps back the newest motion until its frame clock next flushes events, so that later
 //   motions can be merged into it (gdk/gdkevents.c, _gdk_event_queue_handle_motion_compression;
 //   gdk/gdkframeclockidle.c), and after a frame in which GTK painted anything (the readout
@@ -21,8 +22,8 @@
 //   is dropped as it is read, and one kept from an earlier read that newer ones have overtaken is
 //   dropped before the toolkit hands it on.
 // The release and the merging can go once GDK stops holding motions back for its frame clock
-// (GTK 4 reworked that queue; the toolkit has no GTK 4 port yet); the hint mask once the toolkit
-// stops asking for hints.
+// (GTK 4.18 still holds the newest back the same way, in gdk/gdkevents.c); the hint mask once the
+// toolkit stops asking for hints.
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XI2.h>

@@ -1,11 +1,15 @@
 // Start-up on a desktop that may offer no X11, or name only other GDK backends.
 //
-// The toolkit's GL canvas works through GLX only, so wxGTK 3.2's GL library (seen on 3.2.2,
-// src/gtk/glcanvas.cpp) limits GDK to X11 with gdk_set_allowed_backends before GTK starts. A
-// Wayland desktop still offers X11 through XWayland, but a GDK_BACKEND that names only other
-// backends leaves GDK nothing to open, and the toolkit then stops with its own unhelpful message;
-// with no DISPLAY at all it fails the same way. Can go once the canvas draws on a Wayland
-// surface of its own (the toolkit's EGL canvas), and the backend is then GDK's own choice.
+// Debian builds the toolkit's GL canvas for GLX only, and its patch force-x11-for-wxgl.patch
+// limits GDK to X11 with gdk_set_allowed_backends before GTK starts (src/gtk/glcanvas.cpp; see
+// https://trac.wxwidgets.org/ticket/17702 and https://bugs.debian.org/900678). A Wayland desktop
+// still offers X11 through XWayland, but a GDK_BACKEND that names only other backends leaves GDK
+// nothing to open (gdk/gdkdisplaymanager.c, gdk_display_manager_open_display), and the toolkit
+// then stops with its own unhelpful message; with no DISPLAY at all it fails the same way. The
+// patch is in Debian 12's wxGTK 3.2.2 and Debian 13's 3.2.8 alike, and GDK's check is unchanged
+// from GTK 3.24.38 to 3.24.49. Can go once Debian ships a GL canvas that can draw on a Wayland
+// surface (the toolkit's EGL canvas, chosen at run time upstream:
+// https://github.com/wxWidgets/wxWidgets/issues/23833), and the backend is GDK's own choice.
 
 #include <cstdio>
 #include <cstdlib>

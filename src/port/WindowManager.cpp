@@ -19,11 +19,12 @@
 
 namespace {
 
-// Where the window manager answers _NET_REQUEST_FRAME_EXTENTS before the first map (openbox), the
-// toolkit realises the frame for that request (src/gtk/toplevel.cpp, RequestFrameExtents) with an
-// allocation 2 pixels wide: the menu bar is laid out below its minimum (a GTK critical) and the
-// window maps at the top-left corner. Realised at its own size, it opens centred and quietly. Can
-// go once the toolkit gives the frame its size before it realises it.
+// Where the window manager offers _NET_REQUEST_FRAME_EXTENTS (openbox), the toolkit realises the
+// frame for that request (src/gtk/toplevel.cpp, wxTopLevelWindowGTK::Show) with an allocation 2
+// pixels wide: the menu bar is laid out below its minimum (a GTK critical) and the window maps at
+// the top-left corner. Realised at its own size, it opens centred and quietly. The same in 3.2.8
+// (and 3.2.11); no upstream report was found. Can go once the toolkit gives the frame its size
+// before it realises it.
 void realiseAtOwnSize(wxFrame* frame) {
     GtkWidget* window = static_cast<GtkWidget*>(frame->GetHandle());
     GtkAllocation allocation{0, 0, 0, 0};
@@ -40,8 +41,10 @@ void realiseAtOwnSize(wxFrame* frame) {
 // a guess. The property says what the frame is, and each new value of it is worth laying the
 // window out again for. The property is in the screen's pixels; like the toolkit's own reading
 // (src/gtk/toplevel.cpp, wxGetFrameExtents) it is divided by the window's scale factor into the
-// toolkit's units, or at GDK_SCALE=2 the window would be placed by twice its frame. Can go once
-// the toolkit follows every change of the property.
+// toolkit's units, or at GDK_SCALE=2 the window would be placed by twice its frame. In 3.2.2 and
+// 3.2.8 alike the toolkit resizes for new extents only before the first map; 3.2.9 follows them
+// longer (https://github.com/wxWidgets/wxWidgets/issues/25348, pull 25349), but not after the
+// map either. Can go once the toolkit follows every change of the property.
 struct Extents {
     int left = 0, right = 0, top = 0, bottom = 0;
 };
