@@ -88,6 +88,10 @@ struct DesktopFit {
     layout::Size outer, least;
     // Whether the window was last placed with the window manager's frame known.
     bool placedInFrame = false;
+    // Where the frame's top-left corner was last asked to go, and how many times more it may be
+    // asked again.
+    wxPoint asked{0, 0};
+    int retries = 0;
 };
 
 // Sizes the window by the rule of layout::placeWindow, and places it until it has been placed in
@@ -111,9 +115,37 @@ void fit(DesktopFit& fit) {
     const bool resized = client != frame->GetClientSize();
     if (resized) frame->SetClientSize(client);
     if (resized || !fit.placedInFrame) {
-        frame->Move(placement.x, placement.y);
+        fit.asked = wxPoint(placement.x, placement.y);
+        frame->Move(fit.asked);
         fit.placedInFrame = announced;
+        fit.retries = announced ? 2 : 0;
     }
+}
+
+// A window manager that places a new window itself can answer the window's own placement with
+// its own: icewm puts a window that opened taller than its work area with the title bar above
+// the screen, and keeps it there though the window, resized to fit, asked for a place inside
+// (the place went with the new size, in one request: gtk/gtkwindow.c, gtk_window_move_resize;
+// the same in GTK 3.24.38 and 3.24.49). Once the window manager has answered with the size asked
+// for, a frame above or left of the work area, a place the window never asks for, is asked for
+// its place again, twice at most; once it has been seen inside, it is left where it is, so that
+// a window the user moves stays there.
+gboolean onConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data) {
+    DesktopFit& fit = **static_cast<std::shared_ptr<DesktopFit>*>(data);
+    Extents extents;
+    if (fit.retries == 0 || !announcedExtents(fit.frame, &extents)) return FALSE;
+    const wxSize asked = fit.frame->GetClientSize() + wxSize(0, menuBarHeight(fit.frame));
+    if (wxSize(event->width, event->height) != asked) return FALSE;
+    int x = 0, y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(widget), &x, &y);
+    const wxRect area = wxDisplay(fit.frame).GetClientArea();
+    if (x - extents.left >= area.x && y - extents.top >= area.y) {
+        fit.retries = 0;
+        return FALSE;
+    }
+    --fit.retries;
+    fit.frame->Move(fit.asked);
+    return FALSE;
 }
 
 gboolean onPropertyNotify(GtkWidget*, GdkEventProperty* event, gpointer data) {
@@ -137,6 +169,12 @@ void port::holdOnDesktop(wxFrame* frame, const wxSize& outer, const wxSize& leas
         event.Skip();
         fit(*held);
     });
+    // Before GTK's own handler, which ends the signal.
+    g_signal_connect_data(
+        frame->GetHandle(), "configure-event", G_CALLBACK(onConfigure),
+        new std::shared_ptr<DesktopFit>(held),
+        [](gpointer data, GClosure*) { delete static_cast<std::shared_ptr<DesktopFit>*>(data); },
+        GConnectFlags(0));
     // After the toolkit's own handler, which takes in what it can of the new extents.
     g_signal_connect_data(
         frame->GetHandle(), "property-notify-event", G_CALLBACK(onPropertyNotify),

@@ -294,10 +294,10 @@ const TallCase TALL_CASES[] = {
     {"openbox2",     {"openbox"},                                          "2"},
     {"kwin_x11_1_75", {"dbus-run-session", "--", "kwin_x11", "--replace"}, "1.75"},
     {"kwin_x11_2",   {"dbus-run-session", "--", "kwin_x11", "--replace"},  "2"},
+    {"icewm1_75",    {"icewm"},                                            "1.75"},
+    {"icewm2",       {"icewm"},                                            "2"},
 };
 // clang-format on
-// icewm is not among them: it puts a frame as tall as its work area with the title bar above the
-// screen, wherever the window asks to be.
 
 class TallWindowTest : public testing::TestWithParam<TallCase> {};
 
