@@ -216,8 +216,9 @@ const LayoutCase CASES[] = {
      "2560x1600x24", 3, 2},
 };
 // clang-format on
-// icewm and fluxbox do not put the frame where the toolkit asks once they have framed the window:
-// icewm 13 px above, fluxbox 10 px (Debian 12's 1.3.5) or 12 px (Debian 13's 1.3.7) above.
+// icewm's and fluxbox's work areas leave out their bars along the bottom of the screen, and the
+// window is centred in the work area: icewm's 13 px above the screen's centre, fluxbox's 10 px
+// (Debian 12's 1.3.5) or 12 px (Debian 13's 1.3.7) above.
 
 void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
