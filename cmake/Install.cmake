@@ -1,6 +1,15 @@
 # Install rules and the Debian package, so the editor lands in the desktop's menu like any program.
 include(GNUInstallDirs)
 
+# The icons' fixed sizes are rendered at build time (below). Without rsvg-convert the editor still
+# builds and runs from the build folder (`make run` does not install it), but an install or a
+# package would lack its icons, so those stop before copying anything.
+find_program(RSVG_CONVERT rsvg-convert)
+if(NOT RSVG_CONVERT)
+  message(STATUS "rsvg-convert (librsvg2-bin) not found: no icons, so no install or package")
+  install(CODE [[message(FATAL_ERROR "The icons need rsvg-convert (package librsvg2-bin), which was missing when this build was configured: run scripts/install-deps all and configure again")]])
+endif()
+
 install(TARGETS bspline-refine RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # A stripping install (the package's) also drops the compiler's .comment notes, as Debian's own
 # packaging tools do; a plain `cmake --install` leaves the program as built.
@@ -20,21 +29,22 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/org.example.bspline_refine.metainfo.xml
 # The icon, in the hicolor theme that every icon theme falls back to: the drawing itself, and the
 # fixed sizes that launchers and software centres look up, rendered from it at build time so that
 # the two never differ.
-find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 set(BSPLINE_ICON_SIZES 16 22 24 32 48 64 128 256)
 set(BSPLINE_ICON_SVG ${PROJECT_SOURCE_DIR}/data/icons/bspline-refine.svg)
 set(BSPLINE_ICONS)
-foreach(size ${BSPLINE_ICON_SIZES})
-  set(output ${PROJECT_BINARY_DIR}/data/icons/${size}x${size}/bspline-refine.png)
-  add_custom_command(OUTPUT ${output}
-                     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/data/icons/${size}x${size}
-                     COMMAND ${RSVG_CONVERT} --width=${size} --height=${size} --format=png
-                             --output=${output} ${BSPLINE_ICON_SVG}
-                     DEPENDS ${BSPLINE_ICON_SVG} VERBATIM)
-  list(APPEND BSPLINE_ICONS ${output})
-  install(FILES ${output} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
-endforeach()
-add_custom_target(icons ALL DEPENDS ${BSPLINE_ICONS})
+if(RSVG_CONVERT)
+  foreach(size ${BSPLINE_ICON_SIZES})
+    set(output ${PROJECT_BINARY_DIR}/data/icons/${size}x${size}/bspline-refine.png)
+    add_custom_command(OUTPUT ${output}
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/data/icons/${size}x${size}
+                       COMMAND ${RSVG_CONVERT} --width=${size} --height=${size} --format=png
+                               --output=${output} ${BSPLINE_ICON_SVG}
+                       DEPENDS ${BSPLINE_ICON_SVG} VERBATIM)
+    list(APPEND BSPLINE_ICONS ${output})
+    install(FILES ${output} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+  add_custom_target(icons ALL DEPENDS ${BSPLINE_ICONS})
+endif()
 install(FILES ${BSPLINE_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 # The manual page and the Debian changelog are installed compressed the way Debian wants them:

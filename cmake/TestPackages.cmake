@@ -1,0 +1,51 @@
+# The tests and the benchmarks need packages that the editor does not (scripts/packages-dev.txt).
+# BSPLINE_TESTS=AUTO builds them when those packages are installed and leaves them out otherwise,
+# so that `make run` configures on a system with the editor's packages only; ON stops the configure
+# when one is missing, so that `make test` cannot pass with no tests; OFF leaves them out.
+set(BSPLINE_TESTS AUTO CACHE STRING "Build the tests and benchmarks: AUTO (when their packages are installed), ON or OFF")
+set_property(CACHE BSPLINE_TESTS PROPERTY STRINGS AUTO ON OFF)
+string(TOUPPER "${BSPLINE_TESTS}" BSPLINE_TESTS)
+if(NOT BSPLINE_TESTS MATCHES "^(AUTO|ON|OFF)$")
+  message(FATAL_ERROR "BSPLINE_TESTS is '${BSPLINE_TESTS}'; it takes AUTO, ON or OFF")
+endif()
+
+set(BSPLINE_TESTS_MISSING)
+if(NOT BSPLINE_TESTS STREQUAL OFF)
+  find_package(GTest QUIET)
+  if(NOT GTest_FOUND)
+    list(APPEND BSPLINE_TESTS_MISSING "GoogleTest (libgtest-dev)")
+  endif()
+  find_package(benchmark QUIET)
+  if(NOT benchmark_FOUND)
+    list(APPEND BSPLINE_TESTS_MISSING "Google Benchmark (libbenchmark-dev)")
+  endif()
+  if(NOT X11_Xtst_FOUND)
+    list(APPEND BSPLINE_TESTS_MISSING "XTest (libxtst-dev)")
+  endif()
+  if(NOT X11_XRes_FOUND)
+    list(APPEND BSPLINE_TESTS_MISSING "X-Resource (libxres-dev)")
+  endif()
+  pkg_check_modules(BSPLINE_ATSPI_PROBE QUIET atspi-2)
+  if(NOT BSPLINE_ATSPI_PROBE_FOUND)
+    list(APPEND BSPLINE_TESTS_MISSING "AT-SPI (libatspi2.0-dev)")
+  endif()
+  # The install test installs the icons.
+  find_program(RSVG_CONVERT rsvg-convert)
+  if(NOT RSVG_CONVERT)
+    list(APPEND BSPLINE_TESTS_MISSING "rsvg-convert (librsvg2-bin)")
+  endif()
+endif()
+
+set(BSPLINE_BUILD_TESTS OFF)
+if(BSPLINE_TESTS STREQUAL ON OR (BSPLINE_TESTS STREQUAL AUTO AND NOT BSPLINE_TESTS_MISSING))
+  set(BSPLINE_BUILD_TESTS ON)
+endif()
+if(BSPLINE_TESTS_MISSING)
+  list(JOIN BSPLINE_TESTS_MISSING ", " missing)
+  if(BSPLINE_TESTS STREQUAL ON)
+    message(FATAL_ERROR "The tests and benchmarks need what is missing here: ${missing}. "
+                        "scripts/install-deps all installs it (`make test` runs that first).")
+  endif()
+  message(STATUS "Tests and benchmarks left out, for want of: ${missing}. "
+                 "`make test` installs what they need and builds them.")
+endif()
