@@ -124,7 +124,14 @@ protected:
             const int count = atspi_accessible_get_child_count(desktop, nullptr);
             for (int i = 0; i < count && app == nullptr; ++i) {
                 AtspiAccessible* child = atspi_accessible_get_child_at_index(desktop, i, nullptr);
-                if (child != nullptr && nameOf(child) == "bspline-refine") app = child;
+                // This test's program: the last test's may not have left the bus yet.
+                if (child != nullptr && nameOf(child) == "bspline-refine" &&
+                    static_cast<pid_t>(atspi_accessible_get_process_id(child, nullptr)) ==
+                        program->pid()) {
+                    app = child;
+                } else if (child != nullptr) {
+                    g_object_unref(child);
+                }
             }
             g_object_unref(desktop);
             if (app == nullptr) pump(100);
@@ -146,6 +153,14 @@ protected:
         const Box c = boxOf(canvas);
         movePointer(c.x - 100, c.y + 500);
         pump(100);
+        // Typing goes to the count box once the window has given it the focus; a key sent
+        // before that, on a loaded machine, would be lost.
+        AtspiAccessible* countBox = find(ATSPI_ROLE_TEXT, "Broj tocaka");
+        ASSERT_NE(countBox, nullptr) << "no count box in the tree";
+        const bool focused =
+            waitFor([&] { return hasState(countBox, ATSPI_STATE_FOCUSED); }, 20000);
+        g_object_unref(countBox);
+        ASSERT_TRUE(focused) << "the count box never got the focus";
     }
 
     void TearDown() override {
@@ -318,18 +333,27 @@ TEST_F(ScreenReaderTest, TheCanvasDescriptionFollowsTheWorkflowFromTheKeyboard) 
 }
 
 TEST_F(ScreenReaderTest, ALongSweepIsReportedAFewTimesASecondNotOncePerMove) {
+    // Each stage is waited for before the keys of the next: a key that reaches a control the
+    // stage before disables is another key.
     key(XK_3);
     key(XK_Return);
+    ASSERT_TRUE(describedAs("Postavljeno je 0 od 3 tocke.")) << descriptionOf(canvas);
     key(XK_Tab);
     // Three points across the middle, refined four times: 18 points close together.
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 10; ++j) key(i == 0 ? XK_Left : XK_Right, true);
         key(XK_space);
     }
+    ASSERT_TRUE(
+        describedAs("Postavljeno je 3 od 3 tocke. Krivulja jos nije nacrtana. Kursor je "
+                    "na tocki 3."))
+        << descriptionOf(canvas);
     key(XK_Tab);
     key(XK_space);
     key(XK_Tab);
     key(XK_space);
+    ASSERT_TRUE(describedAs("Krivulja stupnja 2 je nacrtana iz 3 tocke. Nije profinjena."))
+        << descriptionOf(canvas);
     for (int i = 0; i < 4; ++i) key(XK_space);
     ASSERT_TRUE(describedAs("Krivulja stupnja 2 je nacrtana iz 18 tocaka. Profinjena je 4 puta."))
         << descriptionOf(canvas);
