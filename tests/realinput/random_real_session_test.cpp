@@ -60,9 +60,8 @@ constexpr auto LAST_WORD = std::chrono::seconds(30);
 
 using Clock = std::chrono::steady_clock;
 
-long secondsSince(Clock::time_point t) {
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - t).count());
+long seconds(Clock::duration d) {
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(d).count());
 }
 
 std::vector<std::uint64_t> sessionSeeds() {
@@ -187,7 +186,7 @@ struct WindowState {
 class Session : public wxTimer {
 public:
     Session(tamvikFrm* window, RealInput& realInput, ErrorOutput& errorOutput,
-            std::uint64_t sessionSeed, int actionCount, Clock::time_point sessionDeadline)
+            std::uint64_t sessionSeed, int actionCount, Clock::duration allowedTime)
         : frame(window),
           canvas(window->glCanvas),
           input(realInput),
@@ -195,8 +194,8 @@ public:
           errors(errorOutput),
           seed(sessionSeed),
           actions(actionCount),
-          started(Clock::now()),
-          deadline(sessionDeadline) {
+          allowed(allowedTime),
+          deadline(Clock::now() + allowed) {
         rng.seed(seed);
     }
 
@@ -216,6 +215,8 @@ public:
         for (const std::string& line : log) out << "\n  " << line;
         return out.str();
     }
+    // By when the session must have ended itself.
+    Clock::time_point deadlineAt() const { return deadline; }
     // When the toolkit last ran the session's timer; any thread may ask.
     Clock::time_point lastRun() const {
         return Clock::time_point(Clock::duration(lastTick.load()));
@@ -224,9 +225,7 @@ public:
     void Notify() override {
         lastTick = Clock::now().time_since_epoch().count();
         if (!finished && Clock::now() > deadline) {
-            const auto allowed =
-                std::chrono::duration_cast<std::chrono::seconds>(deadline - started);
-            fail("the session ran past its deadline of " + std::to_string(allowed.count()) +
+            fail("the session ran past its deadline of " + std::to_string(seconds(allowed)) +
                  " s: the window stopped answering the test's input (a modal box that nothing "
                  "closes?)");
         }
@@ -355,7 +354,7 @@ private:
     ModalCounter modals;
     std::uint64_t seed;
     int actions;
-    Clock::time_point started;
+    Clock::duration allowed;
     Clock::time_point deadline;
     std::atomic<Clock::rep> lastTick{Clock::now().time_since_epoch().count()};
     std::mt19937_64 rng;
@@ -736,9 +735,9 @@ TEST_P(RealRandomSession, WindowKeepsAnsweringRealInputAsTheModelSays) {
     RealInput input;
     ASSERT_TRUE(input.ok()) << "no XTest on this display";
     const int actions = sessionActions();
-    const auto deadline = Clock::now() + DEADLINE_BASE + DEADLINE_PER_ACTION * actions;
-    Session session(frame, input, errors, GetParam(), actions, deadline);
-    const Watchdog watchdog(deadline + LAST_WORD, [&] {
+    Session session(frame, input, errors, GetParam(), actions,
+                    DEADLINE_BASE + DEADLINE_PER_ACTION * actions);
+    const Watchdog watchdog(session.deadlineAt() + LAST_WORD, [&] {
         const std::string printed = errors.caught();
         constexpr std::size_t TAIL = 4000;
         std::ostringstream out;
@@ -748,7 +747,7 @@ TEST_P(RealRandomSession, WindowKeepsAnsweringRealInputAsTheModelSays) {
             << session.where(
                    "the window stopped answering: the toolkit has not run the "
                    "session's timer for " +
-                   std::to_string(secondsSince(session.lastRun())) +
+                   std::to_string(seconds(Clock::now() - session.lastRun())) +
                    " s (a handler that never returns, or a modal loop that runs no "
                    "timers); the test ends its process " +
                    std::to_string(LAST_WORD.count()) + " s past the session's deadline")
@@ -758,7 +757,7 @@ TEST_P(RealRandomSession, WindowKeepsAnsweringRealInputAsTheModelSays) {
     });
     session.Start(2);
     // The session's own deadline ends it; this only stops the wait if the timer stopped.
-    while (!session.finished && Clock::now() < deadline + std::chrono::seconds(5)) {
+    while (!session.finished && Clock::now() < session.deadlineAt() + std::chrono::seconds(5)) {
         wxYield();
         wxMilliSleep(1);
     }
