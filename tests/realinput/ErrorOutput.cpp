@@ -1,5 +1,6 @@
 #include "ErrorOutput.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 ErrorOutput::ErrorOutput() {
@@ -35,4 +36,31 @@ std::string ErrorOutput::fresh() {
     read = std::ftell(file);
     std::fseek(file, 0, SEEK_END);
     return text;
+}
+
+std::string ErrorOutput::caught() const {
+    if (file == nullptr) return {};
+    const int fd = fileno(file);
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return {};
+    // pread leaves alone the offset that the error output shares with the stream.
+    std::string text(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = pread(fd, &text[got], text.size() - got, static_cast<off_t>(got));
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    text.resize(got);
+    return text;
+}
+
+void ErrorOutput::writeThrough(const std::string& text) const {
+    const int fd = saved >= 0 ? saved : STDERR_FILENO;
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
 }

@@ -19,6 +19,12 @@ public:
     // Text written since the last call; toolkitComplaints picks out what the toolkit complained.
     std::string fresh();
 
+    // For a test that must end its process at once, from any thread, while the thread that
+    // uses this object may be stuck: everything caught so far, read without the stream, and a
+    // text written straight to the error output as it was before this object caught it.
+    std::string caught() const;
+    void writeThrough(const std::string& text) const;
+
 private:
     std::FILE* file = nullptr;
     int saved = -1;

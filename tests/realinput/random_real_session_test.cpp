@@ -10,19 +10,29 @@
 //
 // The session is driven by a timer, so it goes on inside any modal loop the input opens.
 // Replay or lengthen one with REAL_INPUT_SEED=<seed> and REAL_INPUT_ACTIONS=<count>.
+//
+// A session has a deadline of its own, well inside the test runner's: past it the session fails,
+// saying where it was, and ends any modal box still open, so that the test can end. If the
+// toolkit stops running the session's timer altogether (a handler that never returns), a thread
+// of the test's ends the process a little later, saying the same.
 
+#include <unistd.h>
 #include <wx/modalhook.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ErrorOutput.h"
@@ -42,8 +52,17 @@ const std::uint64_t DEFAULT_SEEDS[] = {1, 4};
 constexpr std::size_t LOG_LENGTH = 30;
 // How long the toolkit may take to handle the input before a check.
 constexpr auto HANDLING = std::chrono::seconds(5);
+// A session's deadline: a second for every three actions beyond a minute, many times what one
+// takes. The process ends this long after it if the session has not ended itself.
+constexpr auto DEADLINE_BASE = std::chrono::seconds(60);
+constexpr auto DEADLINE_PER_ACTION = std::chrono::milliseconds(300);
+constexpr auto LAST_WORD = std::chrono::seconds(30);
 
 using Clock = std::chrono::steady_clock;
+
+long seconds(Clock::duration d) {
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(d).count());
+}
 
 std::vector<std::uint64_t> sessionSeeds() {
     if (const char* seed = std::getenv("REAL_INPUT_SEED")) {
@@ -57,22 +76,38 @@ int sessionActions() {
     return DEFAULT_ACTIONS;
 }
 
-// Counts the modal dialogs on screen; they still open.
+// Counts the modal dialogs on screen and keeps the open ones; they still open.
 class ModalCounter : public wxModalDialogHook {
 public:
     ModalCounter() { Register(); }
     ~ModalCounter() override { Unregister(); }
     int open = 0;
     int opened = 0;
+    std::vector<wxDialog*> dialogs;
 
 protected:
-    int Enter(wxDialog*) override {
+    int Enter(wxDialog* dialog) override {
         ++open;
         ++opened;
+        dialogs.push_back(dialog);
         return wxID_NONE;
     }
-    void Exit(wxDialog*) override { --open; }
+    void Exit(wxDialog* dialog) override {
+        --open;
+        dialogs.erase(std::remove(dialogs.begin(), dialogs.end(), dialog), dialogs.end());
+    }
 };
+
+// Ends a modal dialog's loop as its own buttons would: a box of GTK's own (wxMessageDialog) runs
+// GTK's loop, which only its response ends.
+void endModal(wxDialog* dialog) {
+    GtkWidget* widget = static_cast<GtkWidget*>(dialog->GetHandle());
+    if (widget != nullptr && GTK_IS_DIALOG(widget)) {
+        gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_DELETE_EVENT);
+    } else if (dialog->IsModal()) {
+        dialog->EndModal(wxID_CANCEL);
+    }
+}
 
 // The screen rectangle of the visible GTK dialog, if one is up.
 bool dialogRect(wxRect& out) {
@@ -151,24 +186,49 @@ struct WindowState {
 class Session : public wxTimer {
 public:
     Session(tamvikFrm* window, RealInput& realInput, ErrorOutput& errorOutput,
-            std::uint64_t sessionSeed, int actionCount)
+            std::uint64_t sessionSeed, int actionCount, Clock::duration allowedTime)
         : frame(window),
           canvas(window->glCanvas),
           input(realInput),
           marker(realInput, window),
           errors(errorOutput),
           seed(sessionSeed),
-          actions(actionCount) {
+          actions(actionCount),
+          allowed(allowedTime),
+          deadline(Clock::now() + allowed) {
         rng.seed(seed);
     }
 
     bool finished = false;
     std::string failure;
-    int done = 0;
+    std::atomic<int> done{0};
     int probes = 0;
     int aboutOpened() const { return modals.opened; }
 
+    // Where the session is, how to replay it and its last actions; any thread may ask.
+    std::string where(const std::string& why) const {
+        std::ostringstream out;
+        out << "seed " << seed << ", after action " << done << " of " << actions << ": " << why
+            << "\nreplay with REAL_INPUT_SEED=" << seed << " REAL_INPUT_ACTIONS=" << actions
+            << "\nthe last actions:";
+        const std::lock_guard<std::mutex> lock(logMutex);
+        for (const std::string& line : log) out << "\n  " << line;
+        return out.str();
+    }
+    // By when the session must have ended itself.
+    Clock::time_point deadlineAt() const { return deadline; }
+    // When the toolkit last ran the session's timer; any thread may ask.
+    Clock::time_point lastRun() const {
+        return Clock::time_point(Clock::duration(lastTick.load()));
+    }
+
     void Notify() override {
+        lastTick = Clock::now().time_since_epoch().count();
+        if (!finished && Clock::now() > deadline) {
+            fail("the session ran past its deadline of " + std::to_string(seconds(allowed)) +
+                 " s: the window stopped answering the test's input (a modal box that nothing "
+                 "closes?)");
+        }
         if (awaitingMark) {
             if (!marker.handled()) {
                 if (Clock::now() > markDeadline) {
@@ -208,25 +268,29 @@ private:
         });
     }
     void note(const std::string& what) {
+        const std::lock_guard<std::mutex> lock(logMutex);
         log.push_back(std::to_string(done) + ": " + what);
         if (log.size() > LOG_LENGTH) log.pop_front();
     }
     void fail(const std::string& why) {
         if (!failure.empty()) return;
-        std::ostringstream out;
-        out << "seed " << seed << ", after action " << done << ": " << why
-            << "\nreplay with REAL_INPUT_SEED=" << seed << " REAL_INPUT_ACTIONS=" << actions
-            << "\nthe last actions:";
-        for (const std::string& line : log) out << "\n  " << line;
-        failure = out.str();
+        failure = where(why);
         steps.clear();
         input.releaseAll();
-        // The test can only end once no modal loop is running.
+        // The test can only end once no modal loop is running: what Escape does not close, the
+        // test ends itself.
         for (int i = 0; i < 5; ++i) {
             then(200, [this] {
                 if (modals.open > 0) input.key("Escape");
             });
         }
+        then(0, [this] {
+            for (wxDialog* dialog : std::vector<wxDialog*>(modals.dialogs)) {
+                failure += "\nthe modal box \"" + dialog->GetTitle().utf8_string() +
+                           "\" did not close with Escape; the test ended it";
+                endModal(dialog);
+            }
+        });
         finished = true;
     }
 
@@ -290,8 +354,12 @@ private:
     ModalCounter modals;
     std::uint64_t seed;
     int actions;
+    Clock::duration allowed;
+    Clock::time_point deadline;
+    std::atomic<Clock::rep> lastTick{Clock::now().time_since_epoch().count()};
     std::mt19937_64 rng;
     std::deque<Step> steps;
+    mutable std::mutex logMutex;
     std::deque<std::string> log;
     Clock::time_point due = Clock::now();
     bool awaitingMark = false;
@@ -626,6 +694,40 @@ void Session::probe() {
     });
 }
 
+// The last word on a session whose toolkit no longer runs its timer: from a thread of its own,
+// once the deadline has passed, it writes where the session was and what the toolkit printed to
+// the real error output and ends the process; the X server goes with the test's runner.
+class Watchdog {
+public:
+    Watchdog(Clock::time_point deadline, std::function<void()> lastWord)
+        : when(deadline), word(std::move(lastWord)), thread([this] { watch(); }) {}
+    ~Watchdog() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
+        woken.notify_all();
+        thread.join();
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    void watch() {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (woken.wait_until(lock, when, [this] { return stop; })) return;
+        word();
+        _exit(1);
+    }
+
+    Clock::time_point when;
+    std::function<void()> word;
+    std::mutex mutex;
+    std::condition_variable woken;
+    bool stop = false;
+    std::thread thread;
+};
+
 class RealRandomSession : public GuiTest, public ::testing::WithParamInterface<std::uint64_t> {};
 
 TEST_P(RealRandomSession, WindowKeepsAnsweringRealInputAsTheModelSays) {
@@ -633,21 +735,38 @@ TEST_P(RealRandomSession, WindowKeepsAnsweringRealInputAsTheModelSays) {
     RealInput input;
     ASSERT_TRUE(input.ok()) << "no XTest on this display";
     const int actions = sessionActions();
-    Session session(frame, input, errors, GetParam(), actions);
+    Session session(frame, input, errors, GetParam(), actions,
+                    DEADLINE_BASE + DEADLINE_PER_ACTION * actions);
+    const Watchdog watchdog(session.deadlineAt() + LAST_WORD, [&] {
+        const std::string printed = errors.caught();
+        constexpr std::size_t TAIL = 4000;
+        std::ostringstream out;
+        out << "\n[  FAILED  ] "
+            << ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() << "."
+            << ::testing::UnitTest::GetInstance()->current_test_info()->name() << "\n"
+            << session.where(
+                   "the window stopped answering: the toolkit has not run the "
+                   "session's timer for " +
+                   std::to_string(seconds(Clock::now() - session.lastRun())) +
+                   " s (a handler that never returns, or a modal loop that runs no "
+                   "timers); the test ends its process " +
+                   std::to_string(LAST_WORD.count()) + " s past the session's deadline")
+            << "\nwhat the toolkit printed" << (printed.size() > TAIL ? " (its end)" : "") << ":\n"
+            << (printed.size() > TAIL ? printed.substr(printed.size() - TAIL) : printed) << "\n";
+        errors.writeThrough(out.str());
+    });
     session.Start(2);
-    const auto end =
-        Clock::now() + std::chrono::seconds(60) + std::chrono::milliseconds(300) * actions;
-    while (!session.finished && Clock::now() < end) {
+    // The session's own deadline ends it; this only stops the wait if the timer stopped.
+    while (!session.finished && Clock::now() < session.deadlineAt() + std::chrono::seconds(5)) {
         wxYield();
         wxMilliSleep(1);
     }
     session.Stop();
     input.releaseAll();
-    ASSERT_TRUE(session.finished) << "the session did not finish in time, at action "
-                                  << session.done;
-    ASSERT_EQ(session.failure, "");
+    ASSERT_TRUE(session.finished) << session.where("the session did not finish in time");
+    ASSERT_TRUE(session.failure.empty()) << session.failure;
     std::printf("seed %llu: %d actions, %d probes, About opened %d times\n",
-                static_cast<unsigned long long>(GetParam()), session.done, session.probes,
+                static_cast<unsigned long long>(GetParam()), session.done.load(), session.probes,
                 session.aboutOpened());
     EXPECT_GE(session.probes, actions / BLOCK);
 }

@@ -311,8 +311,12 @@ int Child::exitStatus() const { return ended_ && WIFEXITED(status_) ? WEXITSTATU
 XServer::XServer(const std::string& screen, const std::vector<std::string>& extra) {
     int ready[2];
     if (pipe(ready) != 0) return;
-    std::vector<std::string> args = {
-        "Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen, "-nolisten", "tcp"};
+    // -noreset: a server whose last client leaves resets and drops every connection still being
+    // set up. Any client may reach a display number (one left over by another test whose server had
+    // that number before), and its leaving would then take the test's own first connection with it.
+    std::vector<std::string> args = {"Xvfb",      "-displayfd", std::to_string(ready[1]),
+                                     "-screen",   "0",          screen,
+                                     "-nolisten", "tcp",        "-noreset"};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argp = pointers(args);
     pid_ = fork();

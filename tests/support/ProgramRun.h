@@ -39,7 +39,8 @@ private:
     std::string errors_;
 };
 
-// An Xvfb on a display number it picks itself (-displayfd), so that tests can run in parallel.
+// An Xvfb on a display number it picks itself (-displayfd), so that tests can run in parallel;
+// it never resets, so no other client's coming and going drops the test's connections.
 class XServer {
 public:
     // extra: further Xvfb arguments, such as "-extension", "GLX".

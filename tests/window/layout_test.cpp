@@ -2,6 +2,7 @@
 // text, another face, a small screen. The real window reports what GTK laid out and drew (see
 // layout_report.cpp); the X server tells where the window manager put it.
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -152,14 +153,27 @@ std::string layoutFaults(const Report& r) {
     return faults.str();
 }
 
+const char* const DEJAVU_FOLDER = "/usr/share/fonts/truetype/dejavu";
+
 // A fontconfig set-up with only the DejaVu faces, as an install without recommended packages
-// has.
+// has: the system's own configuration, whose aliases make "Sans" DejaVu Sans there, with every
+// font folder it names (the user's too) dropped for DejaVu's. Without those aliases "Sans" would
+// be whichever DejaVu file comes first, with fonts-dejavu-extra a serif maths face. The cache
+// folder comes first, so that what fontconfig writes goes there and not to the system's.
 std::string onlyDejaVu(const std::string& dir) {
     const std::string path = dir + "/fonts.conf";
-    std::ofstream(path) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
-                           "<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir>"
-                           "<cachedir>"
-                        << dir << "/cache</cachedir></fontconfig>\n";
+    std::ofstream(path) << "<?xml version=\"1.0\"?>\n"
+                           "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                           "<fontconfig>\n"
+                           "  <cachedir>"
+                        << dir
+                        << "/cache</cachedir>\n"
+                           "  <include>/etc/fonts/fonts.conf</include>\n"
+                           "  <reset-dirs/>\n"
+                           "  <dir>"
+                        << DEJAVU_FOLDER
+                        << "</dir>\n"
+                           "</fontconfig>\n";
     return path;
 }
 
@@ -335,6 +349,76 @@ INSTANTIATE_TEST_SUITE_P(Laptop1366x768, TallWindowTest, testing::ValuesIn(TALL_
                          [](const testing::TestParamInfo<TallCase>& test) {
                              return std::string(test.param.name);
                          });
+
+// The DejaVu-only set-up itself: the names the toolkit asks for give DejaVu's own faces, as on a
+// system with only DejaVu, and no face from another folder is offered.
+namespace {
+
+struct FaceCase {
+    const char* pattern;
+    const char* family;
+    const char* style;
+};
+
+// clang-format off
+const FaceCase FACES[] = {
+    {"Sans",       "DejaVu Sans",      "Book"},  // the toolkit's default
+    {"Sans:bold",  "DejaVu Sans",      "Bold"},
+    {"sans-serif", "DejaVu Sans",      "Book"},
+    {"Serif",      "DejaVu Serif",     "Book"},
+    {"Monospace",  "DejaVu Sans Mono", "Book"},
+};
+// clang-format on
+
+std::string firstString(FcPattern* pattern, const char* object) {
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch) return "";
+    return reinterpret_cast<const char*>(value);
+}
+
+}  // namespace
+
+TEST(OnlyDejaVuFonts, GenericNamesGiveDejaVuFacesAndNothingElseIsOffered) {
+    TempDir dir;
+    const std::string path = onlyDejaVu(dir.path);
+    FcConfig* config = FcConfigCreate();
+    ASSERT_TRUE(
+        FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(path.c_str()), FcTrue));
+    ASSERT_TRUE(FcConfigBuildFonts(config));
+
+    for (const FaceCase& face : FACES) {
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(face.pattern));
+        ASSERT_NE(pattern, nullptr) << face.pattern;
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(config, pattern, &result);
+        ASSERT_NE(match, nullptr) << face.pattern;
+        EXPECT_EQ(firstString(match, FC_FAMILY) + " " + firstString(match, FC_STYLE),
+                  std::string(face.family) + " " + face.style)
+            << face.pattern << " gives " << firstString(match, FC_FILE);
+        FcPatternDestroy(match);
+        FcPatternDestroy(pattern);
+    }
+
+    FcPattern* any = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
+    FcFontSet* fonts = FcFontList(config, any, objects);
+    ASSERT_NE(fonts, nullptr);
+    EXPECT_GT(fonts->nfont, 0) << "no DejaVu face is offered";
+    const std::string folder = std::string(DEJAVU_FOLDER) + "/";
+    std::vector<std::string> others;
+    for (int i = 0; i < fonts->nfont; ++i) {
+        const std::string file = firstString(fonts->fonts[i], FC_FILE);
+        if (file.compare(0, folder.size(), folder) != 0) others.push_back(file);
+    }
+    EXPECT_TRUE(others.empty()) << others.size() << " faces from other folders are offered, "
+                                << others.front() << " among them";
+    FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(any);
+    FcConfigDestroy(config);
+}
 
 // On a screen smaller than the window, the window opens framed, with its title bar on the
 // screen and reachable, so that it can be moved to see the rest; it is not taken for a
