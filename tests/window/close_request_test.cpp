@@ -24,8 +24,8 @@ struct CloseCase {
     int delayMs;                             // from the window's appearance to the request
 };
 
-// Enough starts that a request lost in one start of twenty fails a case with high probability,
-// few enough that the longest case takes well under half a minute.
+// A request lost in one start of twenty would fail one of the six cases at 0.3 to 0.8 s (72
+// starts) with a probability of 97 %; the longest case still takes well under half a minute.
 constexpr int STARTS = 12;
 // The program ends well within this once it takes the request; a second request follows, so that
 // a lost first one is told apart from a slow end.
