@@ -558,6 +558,34 @@ RunResult runAndClose(const std::string& program, const std::string& watched,
     return result;
 }
 
+EarlyCloseResult closeSoonAfterShown(Display* display, const std::string& program,
+                                     const std::vector<std::string>& env, int delayMs, int waitMs) {
+    EarlyCloseResult result;
+    Child child({program}, env);
+    Window window = 0;
+    const auto end = Clock::now() + std::chrono::seconds(30);
+    while (window == 0 && Clock::now() < end) {
+        child.poll();
+        if (child.ended()) break;
+        window = findTitledWindow(display, child.pid());
+        // Often, so that the delay counts from the moment the window appeared.
+        if (window == 0) sleepMs(5);
+    }
+    if (window != 0) {
+        result.windowAppeared = true;
+        sleepMs(delayMs);
+        sendCloseRequest(display, window);
+        result.endedAfterClose = child.waitExit(waitMs);
+        if (!result.endedAfterClose) {
+            sendCloseRequest(display, window);
+            result.endedAfterSecondRequest = child.waitExit(waitMs);
+        }
+    }
+    result.exitStatus = child.ended() ? child.exitStatus() : -1;
+    result.errors = child.errors();
+    return result;
+}
+
 std::string offCentre(const RunResult& result, int tolerance) {
     const long* e = result.frameExtents;
     const long frameX = result.clientX - e[0];

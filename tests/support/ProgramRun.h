@@ -129,6 +129,23 @@ RunResult runAndClose(const std::string& program, const std::string& watched,
 // Asks the window to close, as a window manager does (WM_DELETE_WINDOW).
 void sendCloseRequest(struct _XDisplay* display, unsigned long window);
 
+// What became of one close request sent soon after the window appeared.
+struct EarlyCloseResult {
+    bool windowAppeared = false;
+    bool endedAfterClose = false;  // within the wait, after the one request
+    // Where the first request went unanswered: whether a second one ended the program.
+    bool endedAfterSecondRequest = false;
+    int exitStatus = -1;  // -1: killed by a signal, or never ended by itself
+    std::string errors;
+};
+
+// Starts program with env applied on the display that `display` is connected to, waits until its
+// main window is viewable, sends one close request delayMs later, as a user or a session's logout
+// may at any moment, and waits up to waitMs for the program to end. The caller's connection stays
+// open across runs, so that the X server does not reset between them.
+EarlyCloseResult closeSoonAfterShown(struct _XDisplay* display, const std::string& program,
+                                     const std::vector<std::string>& env, int delayMs, int waitMs);
+
 // Empty when the decorated frame (the client area grown by the frame extents) lies centred on the
 // screen within tolerance pixels each way; otherwise what is off.
 std::string offCentre(const RunResult& result, int tolerance);
