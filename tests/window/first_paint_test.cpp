@@ -29,17 +29,19 @@ constexpr int AT_ONCE = 10;
 constexpr int READ_AFTER_MS = 3000;
 constexpr long CANVAS = 577L * 577L;
 
-// The faces a minimal Debian 12 has once this project's packages are installed without
-// recommendations: DejaVu's core six, Liberation 2 and URW's base 35 (through ImageMagick's
-// Ghostscript); no Noto and none of DejaVu's extra faces.
+// The faces a minimal Debian system has once this project's packages are installed without
+// recommendations: DejaVu's core six, Liberation 2 (in liberation2 on Debian 12, in liberation on
+// Debian 13) and URW's base 35 (through ImageMagick's Ghostscript); no Noto and none of DejaVu's
+// extra faces. Without Liberation the labels take DejaVu Sans and the window grows, and the first
+// paint then came too late to be drawn at the canvas's first size.
 std::string cleanSystemFonts(const std::string& dir) {
     const std::string path = dir + "/fonts.conf";
     std::ofstream out(path);
     out << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n";
     for (const char* folder :
          {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/liberation2",
-          "/usr/share/fonts/opentype/urw-base35", "/usr/share/fonts/type1/urw-base35",
-          "/usr/share/fonts/X11/Type1"}) {
+          "/usr/share/fonts/truetype/liberation", "/usr/share/fonts/opentype/urw-base35",
+          "/usr/share/fonts/type1/urw-base35", "/usr/share/fonts/X11/Type1"}) {
         out << "<dir>" << folder << "</dir>\n";
     }
     out << "<selectfont><rejectfont><glob>/usr/share/fonts/truetype/dejavu/*</glob></rejectfont>"
@@ -79,12 +81,13 @@ std::string runOneStart(const std::string& fonts) {
     XServer server("1920x1080x24");
     if (!server.ok()) return "0 -1 0 0 Xvfb did not start";
     if (!server.startWindowManager(metacity())) return "0 -1 0 0 metacity did not start";
-    const RunResult run = runAndClose(FIRST_PAINT_PROBE, server.name(),
-                                      environmentFor(server, {"FONTCONFIG_FILE=" + fonts}), CANVAS,
-                                      READ_AFTER_MS);
+    const RunResult run =
+        runAndClose(FIRST_PAINT_PROBE, server.name(),
+                    environmentFor(server, {"FONTCONFIG_FILE=" + fonts}), CANVAS, READ_AFTER_MS);
     long firstPaint = -1;
     const std::size_t at = run.errors.find("first-paint ");
-    if (at != std::string::npos) firstPaint = std::strtol(run.errors.c_str() + at + 12, nullptr, 10);
+    if (at != std::string::npos)
+        firstPaint = std::strtol(run.errors.c_str() + at + 12, nullptr, 10);
     std::ostringstream line;
     line << run.windowAppeared << ' ' << firstPaint << ' ' << run.canvasPixels << ' '
          << (run.endedAfterClose && run.exitStatus == 0);
@@ -120,8 +123,8 @@ std::vector<Start> runStarts(const std::string& fonts) {
         close(r.fd);
         int status = 0;
         waitpid(r.pid, &status, 0);
-        starts[r.index] = line.empty() ? Start{false, -1, 0, false, " the start ended early"}
-                                       : parse(line);
+        starts[r.index] =
+            line.empty() ? Start{false, -1, 0, false, " the start ended early"} : parse(line);
     };
     for (int i = 0; i < STARTS; ++i) {
         if (static_cast<int>(running.size()) == AT_ONCE) {
