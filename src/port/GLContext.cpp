@@ -24,9 +24,9 @@
 // one of the whole canvas and drops the server's exposes of the window's growth sent before it
 // (gdk/x11/gdkgeometry-x11.c, _gdk_x11_window_process_expose): the canvas stays black unless some
 // other paint follows, as the one when the menu bar's layout moves the canvas usually does. Seen
-// with wxGTK 3.2.2, GTK 3.24.38 and Mesa 22.3 on Xvfb, at every start; the toolkit sends the same
-// early size event in 3.2.8. The context is first bound once the window has its size on the
-// server. Can go when the toolkit sends no size event before the canvas is allocated, or Mesa
+// on Xvfb at every start with wxGTK 3.2.2, GTK 3.24.38 and Mesa 22.3 (Debian 12) and with 3.2.8,
+// 3.24.49 and Mesa 25.0 (Debian 13). The context is first bound once the window has its size on
+// the server. Can go when the toolkit sends no size event before the canvas is allocated, or Mesa
 // reads the size before each frame.
 
 #include <GL/glx.h>
