@@ -5,6 +5,7 @@
 // buffers of the canvas's first 1 x 1 (GLContext.cpp) was lost at every start, and where no other
 // paint came after it the canvas stayed black, at 9 of 39 starts there.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -132,8 +133,9 @@ std::vector<Start> runStarts(const std::string& fonts) {
             collect(running.front());
             running.erase(running.begin());
         }
+        // Closed on exec: no server or program a start runs may hold the pipe open after it.
         int fds[2];
-        if (pipe(fds) != 0) break;
+        if (pipe2(fds, O_CLOEXEC) != 0) break;
         const pid_t pid = fork();
         if (pid == 0) {
             close(fds[0]);
