@@ -111,6 +111,9 @@ wxWindow* MyGLCanvas::FindControl(const wxString& name) const {
 
 bool MyGLCanvas::MakeCurrent() {
     if (!glContext || !glContext->IsOK() || !IsShownOnScreen()) return false;
+    // The first binding fixes the drawing buffers' size until the first swap: bound before the
+    // window has its size, the first paint would be lost (Port.h, GLContext.cpp).
+    if (!glSetUp && !port::drawableHasClientSize(this)) return false;
     if (!SetCurrent(*glContext)) return false;
     if (!glSetUp) {
         glSetUp = true;

@@ -16,6 +16,20 @@
 //   canvas still lies in its panel, gets its events and goes with its parent.
 // Can go when the toolkit checks for GLX itself and makes its first context under its own error
 // handler, so that a refused context is a failed wxGLContext::IsOK() instead of an X error.
+//
+// The first paint, lost. The toolkit sends the canvas a size event as soon as it is realised
+// (src/gtk/glcanvas.cpp, GTKHandleRealized), before GTK has allocated it, so its X window is made
+// at GTK's first 1 x 1 and a context bound there. Mesa's software renderer (llvmpipe, through
+// src/gallium/frontends/dri/drisw.c) reads a drawable's size when a context is first bound to it
+// and then only after each swap (dri_context.c, dri_make_current; drisw.c, drisw_copy_to_front),
+// so the first paint fills 1 x 1 buffers and its swap shows one pixel. GDK counts that paint as
+// one of the whole canvas and drops the server's exposes of the window's growth sent before it
+// (gdk/x11/gdkgeometry-x11.c, _gdk_x11_window_process_expose): the canvas stays black unless some
+// other paint follows, as the one when the menu bar's layout moves the canvas usually does. Seen
+// on Xvfb at every start with wxGTK 3.2.2, GTK 3.24.38 and Mesa 22.3 (Debian 12) and with 3.2.8,
+// 3.24.49 and Mesa 25.0 (Debian 13). The context is first bound once the window has its size on
+// the server. Can go when the toolkit sends no size event before the canvas is allocated, or Mesa
+// reads the size before each frame. No upstream report was found.
 
 #include <GL/glx.h>
 #include <X11/Xlib.h>
@@ -124,6 +138,19 @@ std::unique_ptr<wxGLContext> port::createGLContext(wxGLCanvas* canvas) {
         reportNoOpenGL("no GL context could be made for the canvas");
     }
     return context;
+}
+
+bool port::drawableHasClientSize(wxGLCanvas* canvas) {
+    const Window window = static_cast<Window>(canvas->GetXWindow());
+    if (window == 0) return false;
+    // What Mesa reads: the size on the server, after every request made so far.
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(wxGetX11Display(), window, &root, &x, &y, &width, &height, &border, &depth))
+        return false;
+    const wxSize client = canvas->GetClientSize() * canvas->GetContentScaleFactor();
+    return static_cast<int>(width) == client.x && static_cast<int>(height) == client.y;
 }
 
 void port::standInWithoutGLX(wxGLCanvas* canvas, wxWindow* parent, wxWindowID id,

@@ -37,6 +37,10 @@ void releaseAsserts();
 // refuses a context; a refusal never ends the program.
 std::unique_ptr<wxGLContext> createGLContext(wxGLCanvas* canvas);
 
+// Whether the canvas's X window already has its client size (in the display's pixels) on the
+// server: the first binding of a GL context to it must wait for that.
+bool drawableHasClientSize(wxGLCanvas* canvas);
+
 // Gives the canvas a plain window where the toolkit made none for want of GLX.
 void standInWithoutGLX(wxGLCanvas* canvas, wxWindow* parent, wxWindowID id, const wxPoint& pos,
                        const wxSize& size, long style, const wxString& name);

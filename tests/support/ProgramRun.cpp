@@ -218,10 +218,12 @@ unsigned channel(unsigned long pixel, unsigned long mask) {
     return static_cast<unsigned>(((pixel & mask) >> shift) * 255 / max);
 }
 
-// How many pixels of the window, as the X server shows it, have the canvas's clear colour.
+}  // namespace
+
 long clearColourPixels(Display* display, Window window) {
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes)) return 0;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+        return 0;
     XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
                               static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
     if (image == nullptr) return 0;
@@ -243,8 +245,6 @@ long clearColourPixels(Display* display, Window window) {
     XDestroyImage(image);
     return count;
 }
-
-}  // namespace
 
 void sendCloseRequest(Display* display, unsigned long window) {
     sendProtocol(display, window, "WM_DELETE_WINDOW", CurrentTime, 0);
@@ -500,7 +500,7 @@ std::vector<std::string> environmentFor(const XServer& server,
 std::vector<std::string> metacity() { return {"metacity", "--no-composite", "--sm-disable"}; }
 
 RunResult runAndClose(const std::string& program, const std::string& watched,
-                      const std::vector<std::string>& env, long canvasPixels) {
+                      const std::vector<std::string>& env, long canvasPixels, int canvasAfterMs) {
     RunResult result;
     Display* display = XOpenDisplay(watched.c_str());
     if (display == nullptr) {
@@ -526,6 +526,7 @@ RunResult runAndClose(const std::string& program, const std::string& watched,
         result.endedBeforeWindow = child.waitExit(child.ended() ? 0 : 1000);
     } else {
         result.windowAppeared = true;
+        const auto appeared = Clock::now();
         // A window manager may still place and decorate the window: wait until it holds still.
         RunResult last;
         readPlace(display, window, result);
@@ -541,7 +542,10 @@ RunResult runAndClose(const std::string& program, const std::string& watched,
         result.answeredPing = answersPing(display, window, child, 15000);
         readClass(display, window, result);
         // The canvas paints once it is shown; its colour is read, and waited for, only where asked.
-        if (canvasPixels > 0) {
+        if (canvasAfterMs >= 0) {
+            std::this_thread::sleep_until(appeared + std::chrono::milliseconds(canvasAfterMs));
+            result.canvasPixels = clearColourPixels(display, window);
+        } else if (canvasPixels > 0) {
             result.canvasPixels = clearColourPixels(display, window);
             const auto painted = Clock::now() + std::chrono::seconds(10);
             while (result.canvasPixels < canvasPixels && Clock::now() < painted) {

@@ -122,9 +122,15 @@ std::vector<std::string> metacity();
 // Starts program watching the display watched, with env applied ("NAME=value" or "NAME"), waits
 // for its main window and for the program to answer a ping from it, closes it and waits for the
 // program to end. With canvasPixels, it first waits (up to 10 s) until at least that many pixels
-// of the window show the canvas's clear colour.
+// of the window show the canvas's clear colour; with canvasAfterMs as well, it counts them once,
+// that many milliseconds after the window appeared, and does not wait for them.
 RunResult runAndClose(const std::string& program, const std::string& watched,
-                      const std::vector<std::string>& env, long canvasPixels = 0);
+                      const std::vector<std::string>& env, long canvasPixels = 0,
+                      int canvasAfterMs = -1);
+
+// How many pixels of a window (with those of the windows inside it), as the X server shows them,
+// have the canvas's clear colour; 0 for a window that is not viewable.
+long clearColourPixels(struct _XDisplay* display, unsigned long window);
 
 // Asks the window to close, as a window manager does (WM_DELETE_WINDOW).
 void sendCloseRequest(struct _XDisplay* display, unsigned long window);
