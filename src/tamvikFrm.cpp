@@ -165,11 +165,10 @@ void tamvikFrm::CreateGUIControls() {
     const long panelStyle = wxTAB_TRAVERSAL | wxNO_BORDER;
 
     // The layout as drawn, grown as much as the font's text needs; the canvas keeps its size.
-    WxPanelControls =
-        settle(new wxPanel(this, ID_WXPANELCONTROLS, wxPoint(0, 0),
-                           wxSize(layout::panelNeeded(1.0).width, layout::panelNeeded(1.0).height),
-                           panelStyle),
-               NONE, font);
+    const layout::Size drawnPanel = layout::panelNeeded(1.0);
+    WxPanelControls = settle(new wxPanel(this, ID_WXPANELCONTROLS, wxPoint(0, 0),
+                                         wxSize(drawnPanel.width, drawnPanel.height), panelStyle),
+                             NONE, font);
     // As for the frame: the readout's repaints, up to 60 a second during a drag, are the panel's.
     WxPanelControls->SetBackgroundStyle(wxBG_STYLE_SYSTEM);
 

@@ -156,6 +156,16 @@ gboolean onPropertyNotify(GtkWidget*, GdkEventProperty* event, gpointer data) {
     return FALSE;
 }
 
+// A handler of the frame's GTK signal, with its own share of what it works on, released with the
+// handler.
+void connectHeld(wxFrame* frame, const char* signal, GCallback handler,
+                 const std::shared_ptr<DesktopFit>& held, GConnectFlags flags) {
+    g_signal_connect_data(
+        frame->GetHandle(), signal, handler, new std::shared_ptr<DesktopFit>(held),
+        [](gpointer data, GClosure*) { delete static_cast<std::shared_ptr<DesktopFit>*>(data); },
+        flags);
+}
+
 }  // namespace
 
 void port::holdOnDesktop(wxFrame* frame, const wxSize& outer, const wxSize& least) {
@@ -170,16 +180,9 @@ void port::holdOnDesktop(wxFrame* frame, const wxSize& outer, const wxSize& leas
         fit(*held);
     });
     // Before GTK's own handler, which ends the signal.
-    g_signal_connect_data(
-        frame->GetHandle(), "configure-event", G_CALLBACK(onConfigure),
-        new std::shared_ptr<DesktopFit>(held),
-        [](gpointer data, GClosure*) { delete static_cast<std::shared_ptr<DesktopFit>*>(data); },
-        GConnectFlags(0));
+    connectHeld(frame, "configure-event", G_CALLBACK(onConfigure), held, GConnectFlags(0));
     // After the toolkit's own handler, which takes in what it can of the new extents.
-    g_signal_connect_data(
-        frame->GetHandle(), "property-notify-event", G_CALLBACK(onPropertyNotify),
-        new std::shared_ptr<DesktopFit>(held),
-        [](gpointer data, GClosure*) { delete static_cast<std::shared_ptr<DesktopFit>*>(data); },
-        G_CONNECT_AFTER);
+    connectHeld(frame, "property-notify-event", G_CALLBACK(onPropertyNotify), held,
+                G_CONNECT_AFTER);
     realiseAtOwnSize(frame);
 }

@@ -235,6 +235,38 @@ protected:
         return waitFor([&] { return descriptionOf(canvas) == sentence; }, 10000);
     }
 
+    testing::AssertionResult reached(const std::string& sentence) {
+        if (describedAs(sentence)) return testing::AssertionSuccess();
+        return testing::AssertionFailure()
+               << "waited for \"" << sentence << "\", the canvas says \"" << descriptionOf(canvas)
+               << "\"";
+    }
+
+    // From the keyboard alone: three points, each `steps` Shift+arrows (10 px) after the last
+    // (the arrow of point i given by arrowOf), then the points and the degree confirmed. Each
+    // stage is waited for before the keys of the next: a key that reaches a control the stage
+    // before disables is another key.
+    testing::AssertionResult curveOfThreePoints(int steps, KeySym (*arrowOf)(int)) {
+        key(XK_3);
+        key(XK_Return);
+        if (auto r = reached("Postavljeno je 0 od 3 tocke."); !r) return r;
+        key(XK_Tab);
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < steps; ++j) key(arrowOf(i), true);
+            key(XK_space);
+        }
+        if (auto r = reached("Postavljeno je 3 od 3 tocke. Krivulja jos nije nacrtana. Kursor "
+                             "je na tocki 3.");
+            !r) {
+            return r;
+        }
+        key(XK_Tab);
+        key(XK_space);
+        key(XK_Tab);
+        key(XK_space);
+        return reached("Krivulja stupnja 2 je nacrtana iz 3 tocke. Nije profinjena.");
+    }
+
     static std::unique_ptr<XServer> server;
     static std::unique_ptr<Child> bus;
     std::unique_ptr<Child> program;
@@ -288,24 +320,7 @@ TEST_F(ScreenReaderTest, EveryFocusableControlSaysWhatItDoesAndTheCaptionsLabelT
 }
 
 TEST_F(ScreenReaderTest, TheCanvasDescriptionFollowsTheWorkflowFromTheKeyboard) {
-    key(XK_3);
-    key(XK_Return);
-    EXPECT_TRUE(describedAs("Postavljeno je 0 od 3 tocke.")) << descriptionOf(canvas);
-    key(XK_Tab);
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 6; ++j) key(i == 1 ? XK_Up : XK_Right, true);
-        key(XK_space);
-    }
-    EXPECT_TRUE(
-        describedAs("Postavljeno je 3 od 3 tocke. Krivulja jos nije nacrtana. Kursor je "
-                    "na tocki 3."))
-        << descriptionOf(canvas);
-    key(XK_Tab);
-    key(XK_space);
-    key(XK_Tab);
-    key(XK_space);
-    EXPECT_TRUE(describedAs("Krivulja stupnja 2 je nacrtana iz 3 tocke. Nije profinjena."))
-        << descriptionOf(canvas);
+    ASSERT_TRUE(curveOfThreePoints(6, [](int i) -> KeySym { return i == 1 ? XK_Up : XK_Right; }));
     key(XK_space);
     EXPECT_TRUE(describedAs("Krivulja stupnja 2 je nacrtana iz 4 tocke. Profinjena je 1 put."))
         << descriptionOf(canvas);
@@ -333,27 +348,9 @@ TEST_F(ScreenReaderTest, TheCanvasDescriptionFollowsTheWorkflowFromTheKeyboard) 
 }
 
 TEST_F(ScreenReaderTest, ALongSweepIsReportedAFewTimesASecondNotOncePerMove) {
-    // Each stage is waited for before the keys of the next: a key that reaches a control the
-    // stage before disables is another key.
-    key(XK_3);
-    key(XK_Return);
-    ASSERT_TRUE(describedAs("Postavljeno je 0 od 3 tocke.")) << descriptionOf(canvas);
-    key(XK_Tab);
     // Three points across the middle, refined four times: 18 points close together.
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 10; ++j) key(i == 0 ? XK_Left : XK_Right, true);
-        key(XK_space);
-    }
     ASSERT_TRUE(
-        describedAs("Postavljeno je 3 od 3 tocke. Krivulja jos nije nacrtana. Kursor je "
-                    "na tocki 3."))
-        << descriptionOf(canvas);
-    key(XK_Tab);
-    key(XK_space);
-    key(XK_Tab);
-    key(XK_space);
-    ASSERT_TRUE(describedAs("Krivulja stupnja 2 je nacrtana iz 3 tocke. Nije profinjena."))
-        << descriptionOf(canvas);
+        curveOfThreePoints(10, [](int i) -> KeySym { return i == 0 ? XK_Left : XK_Right; }));
     for (int i = 0; i < 4; ++i) key(XK_space);
     ASSERT_TRUE(describedAs("Krivulja stupnja 2 je nacrtana iz 18 tocaka. Profinjena je 4 puta."))
         << descriptionOf(canvas);

@@ -499,6 +499,23 @@ std::vector<std::string> environmentFor(const XServer& server,
 
 std::vector<std::string> metacity() { return {"metacity", "--no-composite", "--sm-disable"}; }
 
+namespace {
+
+// The program's main window, looked for every pollMs for up to 30 s; 0 when it ended first or
+// none came.
+Window waitForWindow(Display* display, Child& child, int pollMs) {
+    const auto end = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < end) {
+        child.poll();
+        if (child.ended()) return 0;
+        if (const Window window = findTitledWindow(display, child.pid())) return window;
+        sleepMs(pollMs);
+    }
+    return 0;
+}
+
+}  // namespace
+
 RunResult runAndClose(const std::string& program, const std::string& watched,
                       const std::vector<std::string>& env, long canvasPixels, int canvasAfterMs) {
     RunResult result;
@@ -513,14 +530,7 @@ RunResult runAndClose(const std::string& program, const std::string& watched,
     result.screenHeight = DisplayHeight(display, DefaultScreen(display));
 
     Child child({program}, env);
-    Window window = 0;
-    const auto end = Clock::now() + std::chrono::seconds(30);
-    while (window == 0 && Clock::now() < end) {
-        child.poll();
-        if (child.ended()) break;
-        window = findTitledWindow(display, child.pid());
-        if (window == 0) sleepMs(50);
-    }
+    const Window window = waitForWindow(display, child, 50);
 
     if (window == 0) {
         result.endedBeforeWindow = child.waitExit(child.ended() ? 0 : 1000);
@@ -566,15 +576,8 @@ EarlyCloseResult closeSoonAfterShown(Display* display, const std::string& progra
                                      const std::vector<std::string>& env, int delayMs, int waitMs) {
     EarlyCloseResult result;
     Child child({program}, env);
-    Window window = 0;
-    const auto end = Clock::now() + std::chrono::seconds(30);
-    while (window == 0 && Clock::now() < end) {
-        child.poll();
-        if (child.ended()) break;
-        window = findTitledWindow(display, child.pid());
-        // Often, so that the delay counts from the moment the window appeared.
-        if (window == 0) sleepMs(5);
-    }
+    // Looked for often, so that the delay counts from the moment the window appeared.
+    const Window window = waitForWindow(display, child, 5);
     if (window != 0) {
         result.windowAppeared = true;
         sleepMs(delayMs);
