@@ -41,6 +41,8 @@ constexpr int SIZES[] = {5, 98, 770, 3074, 4996};
 // The resident memory of both programs at 3074 points, before and after a thousand drags.
 constexpr int MEMORY_SIZE = 3074;
 constexpr int MEMORY_DRAGS = 1000;
+// Then the arrow keys at 100 a second on a point the keyboard picked there.
+constexpr int LAG_KEYS = 200;
 
 struct Settings {
     bool quick = false;
@@ -109,7 +111,7 @@ const char* verdict(bool met) { return met ? "met" : "NOT MET"; }
 
 // One size's rounds: index 0 the editor, 1 the bare reference.
 struct Row {
-    std::vector<double> response[2], p90[2], fps[2], lag[2], cpu[2];
+    std::vector<double> response[2], p90[2], fps[2], lag[2], cpu[2], faults[2];
     // One per pair of rounds, editor against bare.
     std::vector<double> responseRatio, fpsRatio, lagRatio;
     Stop stop = Stop::No;
@@ -121,7 +123,7 @@ struct Row {
 // MEMORY_SIZE, their memory. False, said on stderr, if either could not be set up or stopped
 // drawing.
 bool measureSize(int n, const Settings& set, const Executables& exe, const std::string& display,
-                 Input& in, Row& row, std::array<Memory, 2>& memory) {
+                 Input& in, Row& row, std::array<Memory, 2>& memory, KeyLag& keys) {
     const Setup setup = plan(n);
     const int closed = n >= 3074 ? set.closedMotionsLarge : set.closedMotions;
     Program editor;
@@ -129,6 +131,11 @@ bool measureSize(int n, const Settings& set, const Executables& exe, const std::
     if (!startEditor(editor, setup, exe, display, in, view)) return false;
     Program bare;
     if (!startBare(bare, setup, exe, display)) return false;
+    // The pointer over the canvas, as a user's hand on the mouse: the canvas then hides the
+    // keyboard's cursor, which the bare reference has not.
+    in.move(view.origin.x + SIDE / 2, view.origin.y + SIDE / 2);
+    XSync(in.dpy, False);
+    sleepMs(200);
     row.identical = sameAsBare(in.dpy, view.canvas);
     // Lag is one event per round, a frame's phase more than the program's speed, and its
     // goal leaves a frame's margin: printed with its spread and judged on it, but left out of
@@ -151,6 +158,7 @@ bool measureSize(int n, const Settings& set, const Executables& exe, const std::
             row.fps[which].push_back(f.fps);
             row.lag[which].push_back(f.lagMs);
             row.cpu[which].push_back(f.cpuMsPerFrame);
+            row.faults[which].push_back(f.faultsPerFrame);
             row.stalls[which] += f.stalls;
         }
         // One frame: the bare reference's own time per frame in this pair.
@@ -162,8 +170,10 @@ bool measureSize(int n, const Settings& set, const Executables& exe, const std::
                               msSince(roundsStart, monotonicNs()) / 1e3);
     }
     if (n == MEMORY_SIZE) {
-        memory[0] = memoryAfterDrags(in, editor, view.origin, setup.press, MEMORY_DRAGS);
+        memory[0] =
+            memoryAfterDrags(in, editor, view.origin, setup.press, MEMORY_DRAGS, view.canvas);
         memory[1] = memoryAfterDrags(in, bare, BARE_AT, setup.press, MEMORY_DRAGS);
+        keys = keyLag(in, editor, view.origin, setup.press, LAG_KEYS);
     }
     bare.stop();
     editor.stop();
@@ -215,10 +225,11 @@ struct DragGoals {
 // every size meets.
 DragGoals printTable(const std::vector<Row>& rows) {
     std::printf(
-        "\n| n | response per motion, editor / bare (ms) | ratio | fps at 200 motions/s, "
-        "editor / bare | ratio | lag after the last motion, editor / bare (ms) | lag / (bare + "
-        "frame) | CPU per frame, editor / bare (ms) | rounds | same pixels |\n"
-        "|---|---|---|---|---|---|---|---|---|---|\n");
+        "\n| n | response per motion, editor / bare (ms) | ratio | minor faults per frame, editor "
+        "/ bare | fps at 200 motions/s, editor / bare | ratio | lag after the last motion, editor "
+        "/ bare (ms) | lag / (bare + frame) | CPU per frame, editor / bare (ms) | rounds | same "
+        "pixels |\n"
+        "|---|---|---|---|---|---|---|---|---|---|---|\n");
     DragGoals met;
     for (std::size_t s = 0; s < std::size(SIZES); ++s) {
         const Row& row = rows[s];
@@ -230,13 +241,14 @@ DragGoals printTable(const std::vector<Row>& rows) {
         met.fps = met.fps && goalMet(fps, FPS_GOAL);
         met.lag = met.lag && goalMet(lag, LAG_GOAL);
         std::printf(
-            "| %d | %.2f (p90 %.1f) / %.2f (p90 %.1f) | %s | %.1f / %.1f | %s | %.1f / %.1f | %s | "
-            "%.2f / %.2f | %s | %s |\n",
+            "| %d | %.2f (p90 %.1f) / %.2f (p90 %.1f) | %s | %.0f / %.0f | %.1f / %.1f | %s | %.1f "
+            "/ "
+            "%.1f | %s | %.2f / %.2f | %s | %s |\n",
             SIZES[s], median(row.response[0]), median(row.p90[0]), median(row.response[1]),
-            median(row.p90[1]), formatSpread(response, "%.2f").c_str(), median(row.fps[0]),
-            median(row.fps[1]), formatSpread(fps, "%.2f").c_str(), median(row.lag[0]),
-            median(row.lag[1]), formatSpread(lag, "%.2f").c_str(), median(row.cpu[0]),
-            median(row.cpu[1]),
+            median(row.p90[1]), formatSpread(response, "%.2f").c_str(), median(row.faults[0]),
+            median(row.faults[1]), median(row.fps[0]), median(row.fps[1]),
+            formatSpread(fps, "%.2f").c_str(), median(row.lag[0]), median(row.lag[1]),
+            formatSpread(lag, "%.2f").c_str(), median(row.cpu[0]), median(row.cpu[1]),
             formatRounds(static_cast<int>(row.responseRatio.size()), row.stop).c_str(),
             row.identical ? "yes" : "NO");
     }
@@ -250,14 +262,25 @@ DragGoals printTable(const std::vector<Row>& rows) {
     return met;
 }
 
-void printMemory(const std::array<Memory, 2>& memory) {
+void printMemory(const std::array<Memory, 2>& memory, const KeyLag& keys) {
     if (std::isnan(memory[0].after)) return;
     std::printf(
-        "\nresident memory at %d points before / after %d drags, each a step of the editor's "
-        "history: editor %.1f / %.1f MiB (+%.2f), bare reference %.1f / %.1f MiB (+%.2f)\n",
+        "\nresident memory at %d points before / after %d drags: editor %.1f / %.1f MiB (+%.2f), "
+        "bare reference %.1f / %.1f MiB (+%.2f); editor / bare after: %.2f\n",
         MEMORY_SIZE, MEMORY_DRAGS, memory[0].before, memory[0].after,
         memory[0].after - memory[0].before, memory[1].before, memory[1].after,
-        memory[1].after - memory[1].before);
+        memory[1].after - memory[1].before, ratioOf(memory[0].after, memory[1].after));
+    if (memory[0].steps >= 0) {
+        std::printf("steps of the editor's history those drags made, undone one by one: %d\n",
+                    memory[0].steps);
+    } else {
+        std::printf("steps of the editor's history those drags made: NOT FOUND (%d undone)\n",
+                    MEMORY_DRAGS + 20);
+    }
+    std::printf(
+        "key lag at %d points, %d arrow keys at 100 a second on a picked point: %.0f ms from "
+        "the last key to the last frame, %d frames\n",
+        MEMORY_SIZE, LAG_KEYS, keys.ms, keys.frames);
 }
 
 void printStartupAndGoals(const Startup& st, const DragGoals& met) {
@@ -297,14 +320,15 @@ int main(int argc, char** argv) {
 
     std::vector<Row> rows(std::size(SIZES));
     std::array<Memory, 2> memory;
+    KeyLag keys;
     for (std::size_t s = 0; s < std::size(SIZES); ++s) {
         if (set.only != 0 && SIZES[s] != set.only) continue;
-        if (!measureSize(SIZES[s], set, exe, server.display, in, rows[s], memory)) return 1;
+        if (!measureSize(SIZES[s], set, exe, server.display, in, rows[s], memory, keys)) return 1;
     }
     const Startup startup = measureStartup(set, exe, server.display);
 
     const DragGoals met = printTable(rows);
-    printMemory(memory);
+    printMemory(memory, keys);
     printStartupAndGoals(startup, met);
     std::printf("load average before / after: %s / %s\n", loadBefore.c_str(),
                 loadAverage().c_str());
