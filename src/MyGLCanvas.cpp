@@ -64,6 +64,8 @@ MyGLCanvas::MyGLCanvas(wxWindow* parent, wxPanel* controls, int id, const wxPoin
       pointsButton(nullptr),
       dragging(false),
       dragIndex(-1),
+      inputDraws([this] { Draw(); }, [this] { return port::inputWaiting(this); },
+                 [this](std::function<void()> work) { CallAfter(std::move(work)); }),
       glContext(port::createGLContext(this)) {
     port::releaseAsserts();
     // Without GLX the canvas still lies in its panel, gets its events and goes with its parent.
@@ -78,6 +80,8 @@ MyGLCanvas::MyGLCanvas(wxWindow* parent, wxPanel* controls, int id, const wxPoin
     pointsButton = dynamic_cast<wxButton*>(FindControl("WxButtonTocke"));
     // Every motion reaches the canvas, and at once: a drag follows the pointer to its end.
     port::deliverEveryMotion(this);
+    // A quick second press is a press like the first.
+    port::deliverEveryPress(this);
     // The keyboard's form of every mouse action, and the focus shown.
     Bind(wxEVT_KEY_DOWN, &MyGLCanvas::OnKeyDown, this);
     port::presentAsCanvas(this, "Crtez krivulje");
@@ -252,10 +256,13 @@ void MyGLCanvas::DrawFocus(float scale) {
 }
 
 void MyGLCanvas::Draw() {
+    inputDraws.drawn();
     wxClientDC dc(this);
     Paint(dc);
     UpdateDescription();
 }
+
+void MyGLCanvas::DrawForInput() { inputDraws.request(); }
 
 void MyGLCanvas::UpdateDescription() {
     CanvasFacts facts;
@@ -481,8 +488,8 @@ void MyGLCanvas::MoveCursor(int dx, int dy) {
     cursorShown = true;
     // A picked point follows the cursor as it follows the pointer in a drag, redrawn each move.
     const bool moving = keyboardPick && dragging;
-    FollowPointer(cursorX, cursorY, moving);
-    if (!moving) Draw();
+    FollowPointer(cursorX, cursorY, moving, &MyGLCanvas::DrawForInput);
+    if (!moving) DrawForInput();
 }
 
 void MyGLCanvas::PressAtCursor() {
@@ -512,7 +519,7 @@ void MyGLCanvas::DropKeyboardPick() {
     Draw();
 }
 
-void MyGLCanvas::FollowPointer(int x, int y, bool held) {
+void MyGLCanvas::FollowPointer(int x, int y, bool held, void (MyGLCanvas::*redraw)()) {
     const wxSize size = GetClientSize();
     const bool empty = size.x <= 0 || size.y <= 0;
     if (held) {
@@ -528,7 +535,7 @@ void MyGLCanvas::FollowPointer(int x, int y, bool held) {
             curve.ctrlPoints[dragIndex].x = static_cast<float>(normalisedX(mouseX, size.x));
             curve.ctrlPoints[dragIndex].y = static_cast<float>(normalisedY(mouseY, size.y));
         }
-        Draw();
+        (this->*redraw)();
     }
     mouseX = x;
     mouseY = y;

@@ -10,6 +10,7 @@
 
 #include "BSplineCurve.h"
 #include "CanvasDescription.h"
+#include "CoalescedDraw.h"
 
 class wxButton;
 class wxCheckBox;
@@ -26,6 +27,8 @@ public:
 
     void Paint(wxDC& dc);
     void Draw();
+    // Draws for input: at once, or once for all the input already queued behind it.
+    void DrawForInput();
     void Clear();
 
     void OnPaint(wxPaintEvent& event);
@@ -79,7 +82,7 @@ private:
     wxWindow* FindControl(const wxString& name) const;
     // The work of one pointer motion to client pixel (x, y): drag or rotate and redraw while a
     // button is held, then the readout.
-    void FollowPointer(int x, int y, bool held);
+    void FollowPointer(int x, int y, bool held, void (MyGLCanvas::*redraw)() = &MyGLCanvas::Draw);
     // A left press at client pixel (x, y): places the next point, or picks one to drag.
     void PressAt(int x, int y);
     void PlaceCursorIfUnset();
@@ -114,6 +117,8 @@ private:
 
     // The readout's text, kept so that each motion rebuilds it in place.
     wxString readoutText;
+
+    CoalescedDraw inputDraws;
 
     std::unique_ptr<wxGLContext> glContext;
     bool glSetUp = false;

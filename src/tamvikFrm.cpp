@@ -394,7 +394,8 @@ void tamvikFrm::restore(const EditorState& state) {
         WxEdit_br_tocaka->SetInsertionPointEnd();
     }
     for (const Switched& s : switchedControls()) s.control->Enable((record.enabled & s.bit) != 0);
-    glCanvas->Draw();
+    // Undo and redo can come faster than a large curve draws.
+    glCanvas->DrawForInput();
 }
 
 void tamvikFrm::recordStep() { history.record(capture()); }

@@ -51,6 +51,16 @@ void standInWithoutGLX(wxGLCanvas* canvas, wxWindow* parent, wxWindowID id, cons
 // of those read together alone.
 void deliverEveryMotion(wxGLCanvas* canvas);
 
+// Presses and queued input (Input.cpp)
+
+// Every press of a button on the canvas reaches it as a press, however soon after the last one
+// and however close to it: no double or triple click takes its place.
+void deliverEveryPress(wxGLCanvas* canvas);
+
+// Whether input for the program is already queued behind the event being handled, read from the
+// server or waiting to be read.
+bool inputWaiting(wxWindow* window);
+
 // The window manager (WindowManager.cpp)
 
 // Gives the frame its outer size where its client area then holds least, else just that client
