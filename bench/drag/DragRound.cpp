@@ -133,14 +133,14 @@ std::vector<unsigned long> pixelsOf(Display* dpy, Window canvas) {
     return pixels;
 }
 
-// The drag's i-th place, relative to its first: a serpentine over a grid 3 px apart, so that the
+// The drag's i-th place, relative to its first: a serpentine up a grid 3 px apart, so that the
 // point is never twice at the same place and the pixels before the first drag come back only
 // when every step is undone.
 Spot gridStep(int i) {
     constexpr int COLUMNS = 32;
     const int row = i / COLUMNS;
     const int column = row % 2 == 0 ? i % COLUMNS : COLUMNS - 1 - i % COLUMNS;
-    return {3 * column, 3 * row};
+    return {3 * column, -3 * row};
 }
 
 }  // namespace

@@ -170,9 +170,13 @@ bool measureSize(int n, const Settings& set, const Executables& exe, const std::
                               msSince(roundsStart, monotonicNs()) / 1e3);
     }
     if (n == MEMORY_SIZE) {
-        memory[0] =
-            memoryAfterDrags(in, editor, view.origin, setup.press, MEMORY_DRAGS, view.canvas);
-        memory[1] = memoryAfterDrags(in, bare, BARE_AT, setup.press, MEMORY_DRAGS);
+        // The curve's first point: a press near it picks it before any other, so each drag takes
+        // the point the last one left.
+        const CtrlPoint& first = setup.curve->ctrlPoints[0];
+        const Spot firstAt = {static_cast<int>(std::lround((first.x + 1) * 0.5 * SIDE)),
+                              static_cast<int>(std::lround((1 - first.y) * 0.5 * SIDE))};
+        memory[0] = memoryAfterDrags(in, editor, view.origin, firstAt, MEMORY_DRAGS, view.canvas);
+        memory[1] = memoryAfterDrags(in, bare, BARE_AT, firstAt, MEMORY_DRAGS);
         keys = keyLag(in, editor, view.origin, setup.press, LAG_KEYS);
     }
     bare.stop();
