@@ -195,12 +195,13 @@ void MyGLCanvas::Paint(wxDC& /*dc*/) {
         const bool knotsUsable = curve.knotCount >= 0 && curve.knotCount <= MAX_KNOTS &&
                                  allFinite(curve.knots, curve.knotCount);
         if (knotsUsable) {
-            GLUnurbsObj* nurbs = gluNewNurbsRenderer();
-            gluBeginCurve(nurbs);
-            gluNurbsCurve(nurbs, curve.knotCount, curve.knots, 3, &curve.ctrlPoints[0].x,
+            // One renderer for every frame: its buffers, grown for the curve, serve the next
+            // frame as they are instead of being allocated and faulted in afresh.
+            if (!nurbs) nurbs = {gluNewNurbsRenderer(), gluDeleteNurbsRenderer};
+            gluBeginCurve(nurbs.get());
+            gluNurbsCurve(nurbs.get(), curve.knotCount, curve.knots, 3, &curve.ctrlPoints[0].x,
                           curve.degree + 1, GL_MAP1_VERTEX_3);
-            gluEndCurve(nurbs);
-            gluDeleteNurbsRenderer(nurbs);
+            gluEndCurve(nurbs.get());
         }
     }
 

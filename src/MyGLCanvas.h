@@ -12,6 +12,7 @@
 #include "CanvasDescription.h"
 #include "CoalescedDraw.h"
 
+class GLUnurbs;
 class wxButton;
 class wxCheckBox;
 class wxPanel;
@@ -121,6 +122,7 @@ private:
     CoalescedDraw inputDraws;
 
     std::unique_ptr<wxGLContext> glContext;
+    std::unique_ptr<GLUnurbs, void (*)(GLUnurbs*)> nurbs{nullptr, nullptr};
     bool glSetUp = false;
 
     wxDECLARE_EVENT_TABLE();

@@ -26,6 +26,10 @@ namespace port {
 // X display to open. Runs before the toolkit starts.
 bool prepareDisplay();
 
+// Memory that the program frees stays in it for reuse, so that a frame's allocations, freed by
+// the next, never go back to the kernel to be faulted in again. Runs before the toolkit starts.
+void keepFreedMemory();
+
 // The GL context (GLContext.cpp)
 
 // Passes the parent through; without GLX the toolkit's asserts are held until releaseAsserts, so
