@@ -49,6 +49,14 @@ protected:
                 static_cast<float>(normalisedY(p.y, size.y)), 0.0f};
     }
 
+    // The coordinate readout for canvas pixel p.
+    std::string readoutAt(wxPoint p) const {
+        const wxSize size = canvas->GetClientSize();
+        char text[64];
+        formatCoordinates(text, sizeof text, normalisedX(p.x, size.x), normalisedY(p.y, size.y));
+        return text;
+    }
+
     void expectPointAt(int index, wxPoint p) {
         const CtrlPoint want = pointAt(p);
         const CtrlPoint& got = canvas->curve.ctrlPoints[index];
@@ -226,14 +234,11 @@ TEST_F(CanvasKeysTest, TheCursorStopsOnTheLastPixelOfEachEdge) {
     key(WXK_RETURN);
     key(WXK_TAB);
     ASSERT_EQ(focusName(), "GLCanvas");
-    char readout[64];
     for (std::size_t i = 0; i < std::size(edges); ++i) {
         SCOPED_TRACE(edges[i].edge);
         for (int j = 0; j < size.x / 10 + 2; ++j) shiftKey(edges[i].arrow);
-        formatCoordinates(readout, sizeof readout, normalisedX(edges[i].last.x, size.x),
-                          normalisedY(edges[i].last.y, size.y));
-        EXPECT_EQ(frame->testLabel->GetLabel(), wxString(readout))
-            << "the readout at the last pixel";
+        EXPECT_EQ(frame->testLabel->GetLabel().ToStdString(), readoutAt(edges[i].last))
+            << "the readout";
         key(' ');
         ASSERT_EQ(canvas->curve.placedCount, static_cast<int>(i) + 1);
         expectPointAt(static_cast<int>(i), edges[i].last);
@@ -268,6 +273,8 @@ TEST_F(CanvasKeysTest, TabbingAwayDropsThePickAndTheArrowsThenMoveTheCursor) {
     shiftKey(WXK_TAB);
     ASSERT_EQ(focusName(), "GLCanvas");
     moveCursorTo({target.x - 40, target.y + 30});
+    EXPECT_EQ(frame->testLabel->GetLabel().ToStdString(), readoutAt({target.x - 40, target.y + 30}))
+        << "the cursor moved";
     expectPointAt(1, {target.x + 20, target.y + 10});
     EXPECT_FALSE(canvas->dragging);
     EXPECT_EQ(frame->editHistory().undoSteps(), steps + 1);
