@@ -221,6 +221,27 @@ KeyLag keyLag(Input& in, Program& prog, Spot origin, Spot pressInCanvas, int key
     return lag;
 }
 
+CycleMemory memoryOverCycles(Input& in, Program& prog, int warm, int first, int all) {
+    CycleMemory m;
+    const auto cycles = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            for (const unsigned long key : {XK_z, XK_y}) {
+                const std::uint64_t seen = prog.swaps.count();
+                in.key(key, true);
+                if (!prog.swaps.waitBeyond(seen, 3000)) return false;
+            }
+        }
+        return true;
+    };
+    if (!cycles(warm)) return m;
+    m.warm = residentMiB(prog.pid);
+    if (!cycles(first)) return m;
+    m.first = residentMiB(prog.pid);
+    if (!cycles(all - first)) return m;
+    m.all = residentMiB(prog.pid);
+    return m;
+}
+
 double startupOnce(const std::string& exe, const std::string& display, const std::string& preload) {
     Program p;
     const std::uint64_t spawned = monotonicNs();

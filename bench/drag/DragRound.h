@@ -46,5 +46,14 @@ struct KeyLag {
 };
 KeyLag keyLag(Input& in, Program& prog, Spot origin, Spot pressInCanvas, int keys);
 
+// Resident memory over a long session of undo and redo: Ctrl+Z and Ctrl+Y, each waited for until
+// its frame is swapped. MiB after `warm` cycles, after `first` more and after `all` in total.
+struct CycleMemory {
+    double warm = NAN;
+    double first = NAN;
+    double all = NAN;
+};
+CycleMemory memoryOverCycles(Input& in, Program& prog, int warm, int first, int all);
+
 // From the spawn of `exe` to its first swap, in ms; NaN if it made none within 10 s.
 double startupOnce(const std::string& exe, const std::string& display, const std::string& preload);

@@ -3,7 +3,8 @@
 // buffer swap by the swap timer library loaded into both. Prints medians and ratios.
 //
 // Usage: outside_drag [--quick] [--n=N]
-//   --quick (or BSPLINE_BENCH_QUICK=1): fewer rounds and shorter phases; --n=N: that size only.
+//   --quick (or BSPLINE_BENCH_QUICK=1): fewer rounds and shorter phases; --n=N: that size only;
+//   --cycles: only the memory over a long session of undo and redo.
 //
 // Editor and bare reference are measured in alternating rounds; each pair of rounds gives one
 // ratio per figure, printed as the pairs' median with their quartiles. Rounds go on until the
@@ -43,10 +44,15 @@ constexpr int MEMORY_SIZE = 3074;
 constexpr int MEMORY_DRAGS = 1000;
 // Then the arrow keys at 100 a second on a point the keyboard picked there.
 constexpr int LAG_KEYS = 200;
+// And a long session's undo and redo of the refinement to that size, in a fresh editor.
+constexpr int CYCLES_WARM = 20;
+constexpr int CYCLES_FIRST = 1000;
+constexpr int CYCLES_ALL = 5000;
 
 struct Settings {
     bool quick = false;
     int only = 0;  // the one size measured, or 0 for all
+    bool cyclesOnly = false;
     int minRounds = 5;
     int maxRounds = 15;
     double maxSecondsPerSize = 60.0;
@@ -77,6 +83,7 @@ Settings settingsFrom(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0) set.quick = true;
         if (std::strncmp(argv[i], "--n=", 4) == 0) set.only = std::atoi(argv[i] + 4);
+        if (std::strcmp(argv[i], "--cycles") == 0) set.cyclesOnly = true;
     }
     if (set.quick) {
         set.minRounds = 3;
@@ -183,6 +190,33 @@ bool measureSize(int n, const Settings& set, const Executables& exe, const std::
     editor.stop();
     sleepMs(200);
     return true;
+}
+
+// A fresh editor brought to MEMORY_SIZE points through its window, its last step the refinement
+// to it, undone and redone again and again; beside it the bare reference after as many frames of
+// the same curve. False, said on stderr, if either could not be set up.
+bool measureCycles(const Executables& exe, const std::string& display, Input& in,
+                   CycleMemory& editorMemory, double& bareMemory) {
+    const Setup setup = plan(MEMORY_SIZE);
+    Program editor;
+    EditorView view;
+    if (!startEditor(editor, setup, exe, display, in, view)) return false;
+    editorMemory = memoryOverCycles(in, editor, CYCLES_WARM, CYCLES_FIRST, CYCLES_ALL);
+    editor.stop();
+    Program bare;
+    if (!startBare(bare, setup, exe, display)) return false;
+    bareMemory = memoryAfterDrags(in, bare, BARE_AT, setup.press, MEMORY_DRAGS).after;
+    bare.stop();
+    return true;
+}
+
+void printCycles(const CycleMemory& editor, double bare) {
+    std::printf(
+        "\nresident memory at %d points over undo and redo of the refinement to it, each "
+        "waited for: editor %.1f MiB after %d cycles, %+.1f MiB over the next %d, %+.1f MiB over "
+        "%d; bare reference after %d drags %.1f MiB; editor / bare at the end: %.2f\n",
+        MEMORY_SIZE, editor.warm, CYCLES_WARM, editor.first - editor.warm, CYCLES_FIRST,
+        editor.all - editor.warm, CYCLES_ALL, MEMORY_DRAGS, bare, ratioOf(editor.all, bare));
 }
 
 struct Startup {
@@ -322,6 +356,16 @@ int main(int argc, char** argv) {
     Input in{dpy};
     printHeader(server.display, set);
 
+    CycleMemory cycles;
+    double bareMemory = NAN;
+    const bool cyclesToo = set.cyclesOnly || set.only == 0 || set.only == MEMORY_SIZE;
+    if (cyclesToo && !measureCycles(exe, server.display, in, cycles, bareMemory)) return 1;
+    if (set.cyclesOnly) {
+        printCycles(cycles, bareMemory);
+        XCloseDisplay(dpy);
+        return 0;
+    }
+
     std::vector<Row> rows(std::size(SIZES));
     std::array<Memory, 2> memory;
     KeyLag keys;
@@ -333,6 +377,7 @@ int main(int argc, char** argv) {
 
     const DragGoals met = printTable(rows);
     printMemory(memory, keys);
+    if (cyclesToo) printCycles(cycles, bareMemory);
     printStartupAndGoals(startup, met);
     std::printf("load average before / after: %s / %s\n", loadBefore.c_str(),
                 loadAverage().c_str());
