@@ -1,6 +1,6 @@
 // Button presses on the canvas, and whether more input is queued.
 //
-// Seen with wxGTK 3.2.2 and GTK 3.24.38 under X11, the same in Debian 13's 3.2.8 and 3.24.49.
+// Seen with wxGTK 3.2.2 and GTK 3.24.38 under X11 (Debian 12).
 // - A press within GTK's double-click time and distance of the last one comes from GDK as a press
 //   followed by a double-click event, and a third as a press followed by a triple-click event
 //   (gdk/gdkevents.c, _gdk_event_button_generate). The toolkit drops the press that such an event
@@ -35,4 +35,5 @@ void port::deliverEveryPress(wxGLCanvas* canvas) {
     }
 }
 
+// GDK's own queue, or the X connection's events read or waiting to be read.
 bool port::inputWaiting(wxWindow*) { return gdk_events_pending() != FALSE; }
