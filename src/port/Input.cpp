@@ -4,12 +4,11 @@
 // - A press within GTK's double-click time and distance of the last one comes from GDK as a press
 //   followed by a double-click event, and a third as a press followed by a triple-click event
 //   (gdk/gdkevents.c, _gdk_event_button_generate). The toolkit drops the press that such an event
-//   follows, turns the double click into its own double-click event and the triple click into
-//   nothing (src/gtk/window.cpp, gtk_window_button_press_callback). On the canvas a press is a
-//   press however soon it comes: placing, picking and dragging points in quick succession lost
-//   every second and third one. So the canvas's double and triple clicks reach the toolkit as the
-//   plain press they follow, which the toolkit then hands on as one. Can go once the toolkit hands
-//   on the press before a double or triple click.
+//   follows and hands on the double click as its own double-click event (src/gtk/window.cpp,
+//   gtk_window_button_press_callback), which is no press to the canvas: of four clicks 2 px apart
+//   in quick succession one placed no point, of four quick drags of a point one made no step. So
+//   the canvas's double and triple clicks reach the toolkit as the plain press they follow, which
+//   it then hands on as one. Can go once the toolkit hands on the press before a double click.
 
 #include <gdk/gdk.h>
 #include <gtk/gtk.h>
