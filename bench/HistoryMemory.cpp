@@ -83,11 +83,12 @@ void printHistoryMemory() {
     canvas->Draw();
     press(frame->WxButtonUnifRef);
     if (canvas->curve.pointCount != HISTORY_SIZE) return;
+    // The toolkit's events handled after each key, as its main loop would.
     const auto cycle = [&] {
         frame->Undo();
-        wxTheApp->ProcessPendingEvents();
+        wxYield();
         frame->Redo();
-        wxTheApp->ProcessPendingEvents();
+        wxYield();
     };
     for (int i = 0; i < 20; ++i) cycle();
     const double start = residentMiB();

@@ -25,6 +25,8 @@ static constexpr int CURSOR_GAP = 7;
 static constexpr int CURSOR_ARM = 15;
 // Pixels an arrow key moves the cursor with Shift held.
 static constexpr int KEY_STEP_LARGE = 10;
+// How long the canvas draws nothing before the memory its frames freed goes back.
+static constexpr int REST_MS = 1000;
 // The screen reader hears of a change of the canvas at most this often: a drag redraws up to
 // sixty times a second.
 static constexpr std::chrono::milliseconds DESCRIBE_INTERVAL(250);
@@ -261,9 +263,12 @@ void MyGLCanvas::Draw() {
     wxClientDC dc(this);
     Paint(dc);
     UpdateDescription();
+    restTimer.StartOnce(REST_MS);
 }
 
 void MyGLCanvas::DrawForInput() { inputDraws.request(); }
+
+void MyGLCanvas::RestTimer::Notify() { port::returnFreedMemory(); }
 
 void MyGLCanvas::UpdateDescription() {
     CanvasFacts facts;

@@ -120,6 +120,10 @@ private:
     wxString readoutText;
 
     CoalescedDraw inputDraws;
+    // A second after the last frame the memory the frames freed goes back to the system.
+    class RestTimer : public wxTimer {
+        void Notify() override;
+    } restTimer;
 
     std::unique_ptr<wxGLContext> glContext;
     std::unique_ptr<GLUnurbs, void (*)(GLUnurbs*)> nurbs{nullptr, nullptr};

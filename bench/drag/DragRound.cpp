@@ -17,6 +17,8 @@
 namespace {
 
 constexpr double PACE_MS = 5.0;
+// A pause of the user's, longer than the editor waits before it gives back what its frames freed.
+constexpr double REST_MS = 1500;
 
 // The n-th pointer position of a drag around `press`: a small circle, never twice the same pixel
 // in a row.
@@ -233,12 +235,17 @@ CycleMemory memoryOverCycles(Input& in, Program& prog, int warm, int first, int 
         }
         return true;
     };
+    // Read once the program has rested, as a user's pause lets it.
+    const auto rested = [&] {
+        sleepMs(REST_MS);
+        return residentMiB(prog.pid);
+    };
     if (!cycles(warm)) return m;
-    m.warm = residentMiB(prog.pid);
+    m.warm = rested();
     if (!cycles(first)) return m;
-    m.first = residentMiB(prog.pid);
+    m.first = rested();
     if (!cycles(all - first)) return m;
-    m.all = residentMiB(prog.pid);
+    m.all = rested();
     return m;
 }
 

@@ -47,7 +47,8 @@ struct KeyLag {
 KeyLag keyLag(Input& in, Program& prog, Spot origin, Spot pressInCanvas, int keys);
 
 // Resident memory over a long session of undo and redo: Ctrl+Z and Ctrl+Y, each waited for until
-// its frame is swapped. MiB after `warm` cycles, after `first` more and after `all` in total.
+// its frame is swapped. MiB after `warm` cycles, after `first` more and after `all` in total, each
+// read after a pause of 1.5 s.
 struct CycleMemory {
     double warm = NAN;
     double first = NAN;

@@ -30,6 +30,9 @@ bool prepareDisplay();
 // the next, never go back to the kernel to be faulted in again. Runs before the toolkit starts.
 void keepFreedMemory();
 
+// Gives the memory freed and kept so far back to the kernel: for when the program rests.
+void returnFreedMemory();
+
 // The GL context (GLContext.cpp)
 
 // Passes the parent through; without GLX the toolkit's asserts are held until releaseAsserts, so

@@ -69,3 +69,8 @@ void port::keepFreedMemory() {
     mallopt(M_TRIM_THRESHOLD, KEPT_FREE);
     mallopt(M_MMAP_THRESHOLD, MAPPED_FROM);
 }
+
+// What keepFreedMemory keeps would stay with the program through a long session, as much as its
+// busiest frames ever freed; once the canvas rests the free pages go back, and the next frame
+// takes them in again once.
+void port::returnFreedMemory() { malloc_trim(0); }
