@@ -50,6 +50,12 @@ public:
     int elevateDegree(int newDegree);
     int decreaseDegree(int newDegree);
 };
+// The editor's history compares and patches the curve word by word (EditorRecord.h).
+static_assert(sizeof(BSplineCurve) ==
+                  sizeof(BSplineCurve::ctrlPoints) + sizeof(BSplineCurve::knots) +
+                      sizeof(BSplineCurve::knotCount) + sizeof(BSplineCurve::pointCount) +
+                      sizeof(BSplineCurve::placedCount) + sizeof(BSplineCurve::degree),
+              "the curve must have no padding");
 
 // Pixel column px of a client area w wide, in canvas coordinates (-1 at the left edge).
 double normalisedX(int px, int w);
