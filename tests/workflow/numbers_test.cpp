@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BSplineCurve.h"
+#include "View.h"
 #include "CommaLocale.h"
 
 namespace {
