@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "BSplineCurve.h"
-#include "View.h"
 #include "CommaLocale.h"
+#include "View.h"
 
 namespace {
 
