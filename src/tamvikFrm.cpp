@@ -142,6 +142,10 @@ tamvikFrm::tamvikFrm(wxWindow* parent, int id, const wxString& title, const wxPo
     port::guardContextMenuKey(WxEdit_br_tocaka);
     port::guardContextMenuKey(WxEditKnots);
     port::guardContextMenuKey(WxSpinCtrlDegree);
+    // What the commands read is what the workflow let the user enter.
+    port::refuseWritesWhileDisabled(WxEdit_br_tocaka);
+    port::refuseWritesWhileDisabled(WxEditKnots);
+    port::refuseWritesWhileDisabled(WxSpinCtrlDegree);
     // A grab stuck on some other window must not freeze the frame or swallow its close request.
     port::giveOwnWindowGroup(this);
 }
@@ -389,6 +393,8 @@ void tamvikFrm::restore(const EditorState& state) {
     const wxString text = wxString::FromUTF8(state.countText);
     // Without a text event: the controls it would switch come back as they were.
     if (WxEdit_br_tocaka->GetValue() != text) {
+        // A disabled box refuses every write: it takes the text open, before the switches.
+        WxEdit_br_tocaka->Enable(true);
         WxEdit_br_tocaka->ChangeValue(text);
         // Where typing goes on, as after the user's own last key there.
         WxEdit_br_tocaka->SetInsertionPointEnd();

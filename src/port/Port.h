@@ -65,6 +65,10 @@ void holdOnDesktop(wxFrame* frame, const wxSize& outer, const wxSize& least);
 // popup that failed to show.
 void guardContextMenuKey(wxWindow* box);
 
+// A text box or spin control keeps its text and value while it is disabled, whoever writes: a
+// paste that arrives late, a screen reader. The program itself writes to it only while enabled.
+void refuseWritesWhileDisabled(wxWindow* control);
+
 // The frame's window group is its own, so that a grab stuck elsewhere cannot freeze it.
 void giveOwnWindowGroup(wxWindow* frame);
 
