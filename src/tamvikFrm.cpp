@@ -73,12 +73,15 @@ bool isEnterKey(const wxKeyEvent& event) {
 // The keys of the history, wherever the focus is in the window.
 enum class HistoryKey { NONE, UNDO, REDO };
 
+// By the key's Latin letter, so that they work in every layout and layout group.
 HistoryKey historyKeyOf(const wxKeyEvent& event) {
     const int modifiers = event.GetModifiers();
-    const int code = event.GetKeyCode();
-    if (modifiers == wxMOD_CONTROL && code == 'Z') return HistoryKey::UNDO;
-    if (modifiers == (wxMOD_CONTROL | wxMOD_SHIFT) && code == 'Z') return HistoryKey::REDO;
-    if (modifiers == wxMOD_CONTROL && code == 'Y') return HistoryKey::REDO;
+    if (modifiers != wxMOD_CONTROL && modifiers != (wxMOD_CONTROL | wxMOD_SHIFT)) {
+        return HistoryKey::NONE;
+    }
+    const char letter = port::latinLetterOf(event);
+    if (letter == 'z') return modifiers == wxMOD_CONTROL ? HistoryKey::UNDO : HistoryKey::REDO;
+    if (letter == 'y' && modifiers == wxMOD_CONTROL) return HistoryKey::REDO;
     return HistoryKey::NONE;
 }
 

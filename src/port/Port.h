@@ -11,6 +11,7 @@
 class wxFrame;
 class wxGLCanvas;
 class wxGLContext;
+class wxKeyEvent;
 class wxPoint;
 class wxSize;
 class wxSpinCtrl;
@@ -83,6 +84,13 @@ wxStaticText* newOneLineLabel(wxWindow* parent, wxWindowID id, const wxString& l
 wxSpinCtrl* newCompactSpinCtrl(wxWindow* parent, wxWindowID id, const wxString& value,
                                const wxPoint& pos, const wxSize& size, long style, int min, int max,
                                int initial, const wxString& name);
+
+// The keyboard (Keyboard.cpp)
+
+// The Latin letter, in lower case, that a key press stands for in a shortcut, or 0: the key's
+// letter in the active layout group where that is Latin, else its letter in the first group
+// where it is one, as the desktop's own shortcuts go by.
+char latinLetterOf(const wxKeyEvent& event);
 
 // Assistive technology (Accessibility.cpp)
 
