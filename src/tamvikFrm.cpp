@@ -421,10 +421,16 @@ tamvikFrm::StepScope::~StepScope() {
 
 void tamvikFrm::moveInHistory(bool (EditHistory::*move)()) {
     wxWindow* const focus = FindFocus();
-    // A drag under way ends here, as its release would: its point must not jump back under the
-    // pointer with the next motion.
+    // A drag under way ends here: its point must not jump back under the pointer with the next
+    // motion. Undo takes the drag back as the step it is; redo drops it instead, the point back
+    // where the press found it, since recording it would drop what redo brings back.
+    const bool dragged = glCanvas->dragging;
     glCanvas->EndDrag();
-    recordStep();
+    if (dragged && move == &EditHistory::redo) {
+        restore(history.state());
+    } else {
+        recordStep();
+    }
     if (!(history.*move)()) return;
     restore(history.state());
     keepFocusUsable(focus);

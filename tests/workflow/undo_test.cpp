@@ -243,6 +243,43 @@ TEST_F(UndoTest, CtrlZDuringADragEndsItWithThePointBack) {
     EXPECT_EQ(frame->editHistory().redoSteps(), 1u);
 }
 
+TEST_F(UndoTest, RedoDuringADragPutsThePointBackAndRedoesWhatWasTakenBack) {
+    driveTo(Stage::CurveShown);
+    for (const bool withY : {true, false}) {
+        SCOPED_TRACE(withY ? "Ctrl+Y" : "Ctrl+Shift+Z");
+        const CtrlPoint first = canvas->curve.ctrlPoints[0];
+        const wxPoint from = pixelOf(first.x, first.y);
+        pressCanvas(from.x, from.y);
+        moveOverCanvas(from.x + 30, from.y + 30);
+        releaseMouse();
+        const CtrlPoint firstDragged = canvas->curve.ctrlPoints[0];
+        undoKey();
+        ASSERT_TRUE(sameBits(&canvas->curve.ctrlPoints[0], &first, sizeof first));
+        ASSERT_EQ(frame->editHistory().redoSteps(), 1u);
+
+        const CtrlPoint second = canvas->curve.ctrlPoints[1];
+        const wxPoint at = pixelOf(second.x, second.y);
+        pressCanvas(at.x, at.y);
+        ASSERT_TRUE(canvas->dragging);
+        moveOverCanvas(at.x - 40, at.y + 20);
+        redoKey(withY);
+        EXPECT_FALSE(canvas->dragging);
+        EXPECT_TRUE(sameBits(&canvas->curve.ctrlPoints[1], &second, sizeof second))
+            << "the point of the drag is back where the press found it";
+        EXPECT_TRUE(sameBits(&canvas->curve.ctrlPoints[0], &firstDragged, sizeof firstDragged))
+            << "the drag taken back is redone";
+        EXPECT_EQ(frame->editHistory().redoSteps(), 0u);
+        // The button is still held: further motions and the release move nothing.
+        moveOverCanvas(at.x + 60, at.y - 10);
+        releaseMouse();
+        EXPECT_TRUE(sameBits(&canvas->curve.ctrlPoints[1], &second, sizeof second));
+        undoKey();
+        EXPECT_TRUE(sameBits(&canvas->curve.ctrlPoints[0], &first, sizeof first))
+            << "the redone drag is the last step";
+        redoKey(withY);
+    }
+}
+
 // A key held on a control: as many presses as a held key gives in a second and a half.
 struct HeldKey {
     const char* name;
