@@ -421,6 +421,9 @@ tamvikFrm::StepScope::~StepScope() {
 
 void tamvikFrm::moveInHistory(bool (EditHistory::*move)()) {
     wxWindow* const focus = FindFocus();
+    // An input method's composition still open in the box would land in the text the move puts
+    // there.
+    port::dropComposition(focus);
     // A drag under way ends here: its point must not jump back under the pointer with the next
     // motion. Undo takes the drag back as the step it is; redo drops it instead, the point back
     // where the press found it, since recording it would drop what redo brings back.

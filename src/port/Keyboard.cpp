@@ -2,8 +2,9 @@
 //
 // Seen with wxGTK 3.2.2 and GTK 3.24.38, and checked against 3.2.8 and 3.24.49.
 
-#include <gdk/gdk.h>
+#include <gtk/gtk.h>
 #include <wx/event.h>
+#include <wx/window.h>
 
 #include "port/Port.h"
 
@@ -39,4 +40,15 @@ char port::latinLetterOf(const wxKeyEvent& event) {
         }
     }
     return 0;
+}
+
+// An input method's composition under way in a text box (GTK's own Ctrl+Shift+U and hex digits,
+// or a system input method) is a preedit, not yet the box's text. Undo put the box's old text back
+// with the composition still open, and GTK's input method then committed it into that text (the
+// Ctrl+Shift+U 3 7 of "12" gave "7"), as new typing that dropped the redo. Reset before, the
+// composition is dropped as Escape would drop it (gtk/gtkimcontextsimple.c, reset), and the box
+// holds what was typed. Seen in 3.24.38; no upstream report was found.
+void port::dropComposition(wxWindow* focus) {
+    GtkWidget* widget = focus != nullptr ? focus->GetHandle() : nullptr;
+    if (widget != nullptr && GTK_IS_ENTRY(widget)) gtk_entry_reset_im_context(GTK_ENTRY(widget));
 }

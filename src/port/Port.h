@@ -92,6 +92,10 @@ wxSpinCtrl* newCompactSpinCtrl(wxWindow* parent, wxWindowID id, const wxString& 
 // where it is one, as the desktop's own shortcuts go by.
 char latinLetterOf(const wxKeyEvent& event);
 
+// An input method's composition under way in the text box with the focus is dropped, so that it
+// can no longer land in the box later.
+void dropComposition(wxWindow* focus);
+
 // Assistive technology (Accessibility.cpp)
 
 // Gives a control the name (where not null) and the description a screen reader speaks.

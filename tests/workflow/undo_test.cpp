@@ -208,6 +208,29 @@ TEST_F(UndoTest, InTheCountBoxCtrlZTakesBackTheTypingAndRedoGivesItBack) {
     expectControls(Stage::Placing);
 }
 
+// GTK's own input method: Ctrl+Shift+U and hex digits compose a character, shown under way as a
+// preedit that is not yet the box's text.
+TEST_F(UndoTest, CtrlZDuringAnInputMethodsPreeditKeepsWhatWasTyped) {
+    typeInto(frame->WxEdit_br_tocaka, "12");
+    ctrlKey('u', true);
+    key('3');
+    key('7');
+    ASSERT_EQ(frame->WxEdit_br_tocaka->GetValue(), "12") << "the preedit is not the box's text yet";
+    // The composition under way is dropped; the typing is taken back.
+    undoKey();
+    sync();
+    EXPECT_EQ(frame->WxEdit_br_tocaka->GetValue(), "");
+    EXPECT_FALSE(frame->WxButton_br_tocaka->IsEnabled());
+    redoKey(true);
+    EXPECT_EQ(frame->WxEdit_br_tocaka->GetValue(), "12");
+    EXPECT_TRUE(frame->WxButton_br_tocaka->IsEnabled());
+    // Nothing composes later into the box: typing goes on from what redo brought back.
+    key('5');
+    EXPECT_EQ(frame->WxEdit_br_tocaka->GetValue(), "125");
+    undoKey();
+    EXPECT_EQ(frame->WxEdit_br_tocaka->GetValue(), "12");
+}
+
 TEST_F(UndoTest, UndoAfterADragPutsThePointBackToTheFloat) {
     driveTo(Stage::CurveShown);
     const CtrlPoint before = canvas->curve.ctrlPoints[1];
