@@ -51,6 +51,7 @@ grep -aq '\[sudo\] password for withpass' /home/withpass/transcript ||
 ! grep -aq 'password for nopass' /home/nopass/transcript || fail "sudo asked nopass for a password"
 
 # The menu, the dialogs and the window manager's title take fontconfig's sans.
+command -v fc-match >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends fontconfig >/dev/null
 sans=$(fc-match -f '%{family}' sans-serif)
 echo "clean_system: fc-match sans-serif: $sans"
 [[ $sans != *Mono* ]] || fail "sans-serif is a monospaced face: $sans"
