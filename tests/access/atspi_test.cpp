@@ -301,6 +301,7 @@ TEST_F(ScreenReaderTest, EveryFocusableControlSaysWhatItDoesAndTheCaptionsLabelT
     EXPECT_GE(focusable, 8) << "the count box, its OK, the canvas, the points' OK, the spin, "
                                "Degree OK, Unif. Ref. and Obrisi";
 
+    // Each way: a screen reader on the control finds its caption, and on the caption its control.
     const struct {
         AtspiRole role;
         const char* name;
@@ -309,6 +310,7 @@ TEST_F(ScreenReaderTest, EveryFocusableControlSaysWhatItDoesAndTheCaptionsLabelT
         {ATSPI_ROLE_TEXT, "Broj tocaka", "Broj tocaka( <102):"},
         {ATSPI_ROLE_SPIN_BUTTON, "Stupanj krivulje", "Stupanj krivulje:"},
         {ATSPI_ROLE_LABEL, "0", "Koordinate:"},
+        {ATSPI_ROLE_TEXT, "Cvorovi odvojeni zarezom", "Upisi cvorove odvojene zarezom:"},
     };
     for (const auto& l : labelled) {
         AtspiAccessible* control = find(l.role, l.name);
@@ -317,6 +319,12 @@ TEST_F(ScreenReaderTest, EveryFocusableControlSaysWhatItDoesAndTheCaptionsLabelT
         EXPECT_NE(std::find(labels.begin(), labels.end(), l.labelledBy), labels.end())
             << "not labelled by \"" << l.labelledBy << "\"";
         g_object_unref(control);
+        AtspiAccessible* caption = find(ATSPI_ROLE_LABEL, l.labelledBy);
+        ASSERT_NE(caption, nullptr) << "no caption \"" << l.labelledBy << "\"";
+        const std::vector<std::string> controls = relatedNames(caption, ATSPI_RELATION_LABEL_FOR);
+        EXPECT_NE(std::find(controls.begin(), controls.end(), l.name), controls.end())
+            << "\"" << l.labelledBy << "\" is no label for \"" << l.name << "\"";
+        g_object_unref(caption);
     }
     EXPECT_EQ(nameOf(canvas), "Crtez krivulje");
     EXPECT_EQ(descriptionOf(canvas), "Nema tocaka. Upisite broj tocaka i potvrdite ga.");
