@@ -151,8 +151,10 @@ TEST_P(LatePasteTest, ChangesNothingOnceTheBoxIsDisabled) {
         driveTo(Stage::CountEntry);
     }
     const std::string before = frame->WxEdit_br_tocaka->GetValue().utf8_string();
+    // The answer waits a second: time enough for the keys that disable the box to be handled
+    // first, on a loaded machine too.
     const SlowSelectionOwner owner(row.middleButton ? "PRIMARY" : "CLIPBOARD", PASTED,
-                                   std::chrono::milliseconds(400));
+                                   std::chrono::milliseconds(1000));
     ASSERT_TRUE(owner.ok());
 
     if (row.middleButton) {
