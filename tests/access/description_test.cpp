@@ -1,7 +1,9 @@
-// The sentence a screen reader speaks for the canvas, at each stage of the workflow.
+// The sentence a screen reader speaks for the canvas, at each stage of the workflow, and the
+// form each count of points and of refinements takes in it.
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "CanvasDescription.h"
@@ -59,5 +61,48 @@ INSTANTIATE_TEST_SUITE_P(
         Described{"OnePointRefinedAway", facts(0, 0, true, 1),
                   "Nema tocaka. Upisite broj tocaka i potvrdite ga."}),
     [](const ::testing::TestParamInfo<Described>& row) { return std::string(row.param.stage); });
+
+// The genitive a count of points asks for ("tocke" after a last digit of 1 to 4, but not after
+// 11 to 14), and "put" or "puta" after a count of refinements, round the teens of each hundred;
+// both sentences that count points are checked with each row.
+struct CountWords {
+    int count;
+    const char* points;
+    const char* times;
+};
+
+void PrintTo(const CountWords& row, std::ostream* out) { *out << row.count; }
+
+class EachCount : public ::testing::TestWithParam<CountWords> {};
+
+TEST_P(EachCount, TakesItsOwnForm) {
+    const CountWords& row = GetParam();
+    const std::string n = std::to_string(row.count);
+    EXPECT_EQ(describeCanvas(facts(row.count, 0, false)),
+              "Postavljeno je 0 od " + n + " " + row.points + ".");
+    EXPECT_EQ(describeCanvas(facts(row.count, row.count, true, row.count)),
+              "Krivulja stupnja 2 je nacrtana iz " + n + " " + row.points + ". Profinjena je " + n +
+                  " " + row.times + ".");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Counts, EachCount,
+    ::testing::Values(
+        CountWords{1,   "tocke",  "put"},  CountWords{2,   "tocke",  "puta"},
+        CountWords{4,   "tocke",  "puta"}, CountWords{5,   "tocaka", "puta"},
+        CountWords{10,  "tocaka", "puta"}, CountWords{11,  "tocaka", "puta"},
+        CountWords{12,  "tocaka", "puta"}, CountWords{13,  "tocaka", "puta"},
+        CountWords{14,  "tocaka", "puta"}, CountWords{15,  "tocaka", "puta"},
+        CountWords{21,  "tocke",  "put"},  CountWords{24,  "tocke",  "puta"},
+        CountWords{101, "tocke",  "put"},  CountWords{104, "tocke",  "puta"},
+        CountWords{111, "tocaka", "puta"}, CountWords{113, "tocaka", "puta"},
+        CountWords{114, "tocaka", "puta"}, CountWords{115, "tocaka", "puta"},
+        CountWords{122, "tocke",  "puta"}, CountWords{214, "tocaka", "puta"},
+        CountWords{1011, "tocaka", "puta"}, CountWords{4994, "tocke", "puta"}),
+    [](const ::testing::TestParamInfo<CountWords>& row) {
+        return std::to_string(row.param.count);
+    });
+// clang-format on
 
 }  // namespace

@@ -499,11 +499,7 @@ std::vector<std::string> environmentFor(const XServer& server,
 
 std::vector<std::string> metacity() { return {"metacity", "--no-composite", "--sm-disable"}; }
 
-namespace {
-
-// The program's main window, looked for every pollMs for up to 30 s; 0 when it ended first or
-// none came.
-Window waitForWindow(Display* display, Child& child, int pollMs) {
+unsigned long waitForWindow(Display* display, Child& child, int pollMs) {
     const auto end = Clock::now() + std::chrono::seconds(30);
     while (Clock::now() < end) {
         child.poll();
@@ -514,7 +510,18 @@ Window waitForWindow(Display* display, Child& child, int pollMs) {
     return 0;
 }
 
-}  // namespace
+void readSettledPlace(Display* display, unsigned long window, RunResult& result) {
+    RunResult last;
+    readPlace(display, window, result);
+    const auto settle = Clock::now() + std::chrono::seconds(5);
+    int still = 0;
+    while (still < 4 && Clock::now() < settle) {
+        sleepMs(50);
+        last = result;
+        readPlace(display, window, result);
+        still = samePlace(last, result) ? still + 1 : 0;
+    }
+}
 
 RunResult runAndClose(const std::string& program, const std::string& watched,
                       const std::vector<std::string>& env, long canvasPixels, int canvasAfterMs) {
@@ -537,17 +544,7 @@ RunResult runAndClose(const std::string& program, const std::string& watched,
     } else {
         result.windowAppeared = true;
         const auto appeared = Clock::now();
-        // A window manager may still place and decorate the window: wait until it holds still.
-        RunResult last;
-        readPlace(display, window, result);
-        const auto settle = Clock::now() + std::chrono::seconds(5);
-        int still = 0;
-        while (still < 4 && Clock::now() < settle) {
-            sleepMs(50);
-            last = result;
-            readPlace(display, window, result);
-            still = samePlace(last, result) ? still + 1 : 0;
-        }
+        readSettledPlace(display, window, result);
         // The close request must find the program at its event loop.
         result.answeredPing = answersPing(display, window, child, 15000);
         readClass(display, window, result);

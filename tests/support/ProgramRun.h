@@ -119,6 +119,14 @@ std::vector<std::string> environmentFor(const XServer& server,
 // files' tables of window managers can be built from it as the program starts.
 std::vector<std::string> metacity();
 
+// The program's main window once it is viewable, looked for every pollMs for up to 30 s; 0 when
+// the program ended first or none came.
+unsigned long waitForWindow(struct _XDisplay* display, Child& child, int pollMs);
+
+// Where the window is, once it has held still (a window manager may still place and decorate it)
+// for 200 ms, or 5 s have passed: its client area and the frame extents in result.
+void readSettledPlace(struct _XDisplay* display, unsigned long window, RunResult& result);
+
 // Starts program watching the display watched, with env applied ("NAME=value" or "NAME"), waits
 // for its main window and for the program to answer a ping from it, closes it and waits for the
 // program to end. With canvasPixels, it first waits (up to 10 s) until at least that many pixels

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -15,9 +16,13 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ProgramRun.h"
+
+// Last: X11's macros would clash with the test framework's names.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -347,6 +352,121 @@ TEST_P(TallWindowTest, OnALaptopScreenTheWholeFrameIsOnTheScreenEveryStart) {
 
 INSTANTIATE_TEST_SUITE_P(Laptop1366x768, TallWindowTest, testing::ValuesIn(TALL_CASES),
                          [](const testing::TestParamInfo<TallCase>& test) {
+                             return std::string(test.param.name);
+                         });
+
+// A window manager that opens a frame taller than the screen centred on it, its title bar above
+// the top, and takes only the size of the window's first requests for a place (as icewm does with
+// the request that shrinks the window to fit): the window asks for its place again, twice at
+// most, until the title bar is on the screen. Once the window has been seen inside, it stays
+// wherever it is moved, even partly above the screen. The window manager's log tells that it
+// opened the frame above the screen and left the requests it was to leave.
+namespace {
+
+struct IgnoringCase {
+    const char* name;
+    int ignored;  // the window's requests for a place left but for their size
+};
+
+void PrintTo(const IgnoringCase& c, std::ostream* os) { *os << c.name; }
+
+// clang-format off
+const IgnoringCase IGNORING_CASES[] = {
+    {"TakesEveryPlace",        0},
+    {"LeavesTheFirstPlace",    1},
+    {"LeavesTheFirstReAskToo", 2},
+};
+// clang-format on
+
+struct ManagerLog {
+    int firstFrameY = 0;
+    int placed = 0;
+    int ignored = 0;
+};
+
+ManagerLog readManagerLog(const std::string& path) {
+    ManagerLog log;
+    std::ifstream in(path);
+    std::string what;
+    int x = 0, y = 0;
+    while (in >> what >> x >> y) {
+        if (what == "placed" && log.placed++ == 0) log.firstFrameY = y;
+        if (what == "ignored") ++log.ignored;
+    }
+    return log;
+}
+
+class IgnoredPlaceTest : public testing::TestWithParam<IgnoringCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.ok()) << "Xvfb did not start";
+        ASSERT_TRUE(server.startWindowManager(
+            {SCRIPTED_WM, std::to_string(GetParam().ignored), dir.path + "/manager.log"}))
+            << "the scripted window manager did not start";
+    }
+
+    // What the window manager did: the frame opened above the screen, the requests it was to
+    // leave left.
+    void expectScriptPlayed() {
+        const ManagerLog log = readManagerLog(dir.path + "/manager.log");
+        EXPECT_EQ(log.placed, 1);
+        EXPECT_LT(log.firstFrameY, 0) << "the frame did not open above the screen";
+        EXPECT_EQ(log.ignored, GetParam().ignored);
+    }
+
+    XServer server{"1366x768x24"};
+    TempDir dir;
+    // The window's text twice the size: the window opens taller than the screen.
+    const std::vector<std::string> env = environmentFor(server, {"GDK_DPI_SCALE=2"});
+};
+
+}  // namespace
+
+TEST_P(IgnoredPlaceTest, TheTitleBarEndsOnTheScreen) {
+    const RunResult run = runAndClose(LAYOUT_REPORT_TOOL, server.name(), env);
+    ASSERT_TRUE(run.windowAppeared);
+    ASSERT_TRUE(run.hasFrameExtents);
+    EXPECT_TRUE(run.endedAfterClose);
+    EXPECT_EQ(toolkitComplaints(run.errors), "");
+    expectScriptPlayed();
+    const long* e = run.frameExtents;
+    EXPECT_GE(run.clientY - e[2], 0) << "the title bar is above the screen";
+    EXPECT_LE(run.clientY + run.clientHeight + e[3], run.screenHeight);
+}
+
+TEST_P(IgnoredPlaceTest, AWindowMovedPartlyAboveTheScreenStaysThere) {
+    Display* display = XOpenDisplay(server.name().c_str());
+    ASSERT_NE(display, nullptr);
+    Child program({LAYOUT_REPORT_TOOL}, env);
+    const Window window = waitForWindow(display, program, 50);
+    ASSERT_NE(window, 0u);
+    RunResult seen;
+    readSettledPlace(display, window, seen);
+    ASSERT_TRUE(seen.hasFrameExtents);
+    const long* e = seen.frameExtents;
+    const long frameX = seen.clientX - e[0];
+    ASSERT_GE(seen.clientY - e[2], 0) << "the window never came inside the screen";
+
+    // Another client moves it, its title bar partly above the screen, as a pager or a script
+    // may; the window manager carries that out.
+    constexpr int MOVED_TO = -12;
+    XMoveWindow(display, window, static_cast<int>(frameX), MOVED_TO);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    RunResult moved;
+    readSettledPlace(display, window, moved);
+    EXPECT_EQ(moved.clientY - moved.frameExtents[2], MOVED_TO) << "the window was moved back";
+    EXPECT_EQ(moved.clientX - moved.frameExtents[0], frameX);
+
+    sendCloseRequest(display, window);
+    EXPECT_TRUE(program.waitExit(15000));
+    EXPECT_EQ(toolkitComplaints(program.errors()), "");
+    XCloseDisplay(display);
+    expectScriptPlayed();
+}
+
+INSTANTIATE_TEST_SUITE_P(ScriptedWindowManager, IgnoredPlaceTest, testing::ValuesIn(IGNORING_CASES),
+                         [](const testing::TestParamInfo<IgnoringCase>& test) {
                              return std::string(test.param.name);
                          });
 

@@ -1,8 +1,10 @@
 // The canvas from the keyboard, with real keys (XTest): the count typed, every point placed with
 // the arrows and Space, the points and the degree confirmed, a point picked and moved with the
 // arrows, refined and cleared, each point where the keys put it to the pixel mapping, the cursor
-// and the focus ring drawn only while the canvas has the focus.
+// and the focus ring drawn only while the canvas has the focus; the cursor held on the canvas's
+// last pixels, and a pick dropped where the focus leaves.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -47,12 +49,37 @@ protected:
                 static_cast<float>(normalisedY(p.y, size.y)), 0.0f};
     }
 
+    // The coordinate readout for canvas pixel p.
+    std::string readoutAt(wxPoint p) const {
+        const wxSize size = canvas->GetClientSize();
+        char text[64];
+        formatCoordinates(text, sizeof text, normalisedX(p.x, size.x), normalisedY(p.y, size.y));
+        return text;
+    }
+
     void expectPointAt(int index, wxPoint p) {
         const CtrlPoint want = pointAt(p);
         const CtrlPoint& got = canvas->curve.ctrlPoints[index];
         EXPECT_EQ(got.x, want.x) << "point " << index;
         EXPECT_EQ(got.y, want.y) << "point " << index;
         EXPECT_EQ(got.z, 0.0f) << "point " << index;
+    }
+
+    // The whole curve from the keyboard: the count, each point placed at its pixel with the
+    // arrows and Space, the points and the degree confirmed.
+    void curveByKeys(const std::vector<wxPoint>& targets) {
+        key('0' + static_cast<int>(targets.size()));
+        key(WXK_RETURN);
+        key(WXK_TAB);
+        for (const wxPoint& p : targets) {
+            moveCursorTo(p);
+            key(' ');
+        }
+        key(WXK_TAB);
+        key(' ');
+        key(WXK_TAB);
+        key(' ');
+        ASSERT_TRUE(canvas->drawCurve);
     }
 
     int skyBlueNear(const Image& image, wxPoint p) const {
@@ -184,6 +211,79 @@ TEST_F(CanvasKeysTest, TheMouseMovesTheCursorAndTheTwoNeverFight) {
     pressCanvas(300, 300);
     releaseMouse();
     expectPointAt(0, {102, 451});
+}
+
+// Pushed past each edge, the cursor stops on the canvas's last pixel there, and Space places the
+// point on it: a point one pixel further would lie off the canvas.
+TEST_F(CanvasKeysTest, TheCursorStopsOnTheLastPixelOfEachEdge) {
+    const wxSize size = canvas->GetClientSize();
+    ASSERT_EQ(size, wxSize(577, 577));
+    // From the middle, each row further than the canvas is wide, ten pixels a key.
+    const struct {
+        const char* edge;
+        int arrow;
+        wxPoint last;
+    } edges[] = {
+        {"right", WXK_RIGHT, {size.x - 1, size.y / 2}},
+        {"bottom", WXK_DOWN, {size.x - 1, size.y - 1}},
+        {"left", WXK_LEFT, {0, size.y - 1}},
+        {"top", WXK_UP, {0, 0}},
+    };
+    parkPointer();
+    key('0' + static_cast<int>(std::size(edges)));
+    key(WXK_RETURN);
+    key(WXK_TAB);
+    ASSERT_EQ(focusName(), "GLCanvas");
+    for (std::size_t i = 0; i < std::size(edges); ++i) {
+        SCOPED_TRACE(edges[i].edge);
+        for (int j = 0; j < size.x / 10 + 2; ++j) shiftKey(edges[i].arrow);
+        EXPECT_EQ(frame->testLabel->GetLabel().ToStdString(), readoutAt(edges[i].last))
+            << "the readout";
+        key(' ');
+        ASSERT_EQ(canvas->curve.placedCount, static_cast<int>(i) + 1);
+        expectPointAt(static_cast<int>(i), edges[i].last);
+        // The canvas spans [-1, 1) across and (-1, 1] down, from its pixels' top-left corners.
+        const CtrlPoint& placed = canvas->curve.ctrlPoints[i];
+        EXPECT_TRUE(placed.x >= -1.0f && placed.x < 1.0f && placed.y > -1.0f && placed.y <= 1.0f)
+            << "the point is on the canvas: " << placed.x << ", " << placed.y;
+    }
+}
+
+// A point picked by the keys is dropped where the focus leaves the canvas: back on it, the arrows
+// move the cursor alone, and the pick with its move is one step of the history.
+TEST_F(CanvasKeysTest, TabbingAwayDropsThePickAndTheArrowsThenMoveTheCursor) {
+    parkPointer();
+    curveByKeys({{150, 300}, {288, 121}, {433, 347}});
+    ASSERT_EQ(focusName(), "WxButtonUnifRef");
+    shiftKey(WXK_TAB);
+    ASSERT_EQ(focusName(), "GLCanvas");
+    const wxPoint target = {288, 121};
+    moveCursorTo(target);
+    const std::size_t steps = frame->editHistory().undoSteps();
+    const CtrlPoint before = canvas->curve.ctrlPoints[1];
+    key(' ');
+    ASSERT_TRUE(canvas->dragging);
+    moveCursorTo({target.x + 20, target.y + 10});
+    expectPointAt(1, {target.x + 20, target.y + 10});
+
+    key(WXK_TAB);
+    ASSERT_NE(focusName(), "GLCanvas");
+    EXPECT_FALSE(canvas->dragging) << "the pick outlived the focus";
+    EXPECT_EQ(frame->editHistory().undoSteps(), steps + 1) << "the pick and its move are one step";
+    shiftKey(WXK_TAB);
+    ASSERT_EQ(focusName(), "GLCanvas");
+    moveCursorTo({target.x - 40, target.y + 30});
+    EXPECT_EQ(frame->testLabel->GetLabel().ToStdString(), readoutAt({target.x - 40, target.y + 30}))
+        << "the cursor moved";
+    expectPointAt(1, {target.x + 20, target.y + 10});
+    EXPECT_FALSE(canvas->dragging);
+    EXPECT_EQ(frame->editHistory().undoSteps(), steps + 1);
+
+    // One undo takes the pick and its move back whole.
+    ctrlKey('z');
+    EXPECT_EQ(canvas->curve.ctrlPoints[1].x, before.x);
+    EXPECT_EQ(canvas->curve.ctrlPoints[1].y, before.y);
+    EXPECT_EQ(frame->editHistory().undoSteps(), steps);
 }
 
 }  // namespace
