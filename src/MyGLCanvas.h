@@ -10,17 +10,19 @@
 
 #include "BSplineCurve.h"
 #include "CanvasDescription.h"
+#include "CanvasInput.h"
 #include "CoalescedDraw.h"
+#include "View.h"
 
-class GLUnurbs;
 class wxButton;
 class wxCheckBox;
 class wxPanel;
 class wxStaticText;
 
-// The drawing area: owns the curve state, draws it with GL and GLU, and turns mouse input into
-// edits. The main window's commands read and write the public members directly.
-class MyGLCanvas : public wxGLCanvas {
+// The drawing area: owns the curve state and the GL context. It hands the toolkit's mouse, key and
+// focus events to its input (CanvasInput), which makes the edits, and has its picture drawn by the
+// painter (CanvasPainter). The main window's commands read and write the public members directly.
+class MyGLCanvas : public wxGLCanvas, private CanvasInput::Host {
 public:
     MyGLCanvas(wxWindow* parent, wxPanel* controls, int id, const wxPoint& pos, const wxSize& size,
                long style, const wxString& name, int* attribList, const wxPalette& palette);
@@ -81,24 +83,14 @@ private:
     bool MakeCurrent();
     void SetViewport();
     wxWindow* FindControl(const wxString& name) const;
-    // The work of one pointer motion to client pixel (x, y): drag or rotate and redraw while a
-    // button is held, then the readout.
-    void FollowPointer(int x, int y, bool held, void (MyGLCanvas::*redraw)() = &MyGLCanvas::Draw);
-    // A left press at client pixel (x, y): places the next point, or picks one to drag.
-    void PressAt(int x, int y);
-    void PlaceCursorIfUnset();
-    void MoveCursor(int dx, int dy);
-    void PressAtCursor();
-    void DropKeyboardPick();
-    // The focus ring, and the keyboard cursor while the keyboard moves it.
-    void DrawFocus(float scale);
 
-    // The keyboard cursor in client pixels (-1 until first used), whether it is drawn, and
-    // whether the keyboard picked the point being dragged.
-    int cursorX = -1;
-    int cursorY = -1;
-    bool cursorShown = false;
-    bool keyboardPick = false;
+    // What the input asks of the canvas.
+    View view() const override;
+    bool rotationOn() const override;
+    void editBoundary() override;
+    void redraw() override;
+    void showPointer(PlanePoint at) override;
+    void pointsPlaced() override;
 
     // The description last given to the screen reader, when, and the timer that gives a newer
     // one once enough time has passed.
@@ -109,16 +101,13 @@ private:
     std::chrono::steady_clock::time_point describedAt;
     wxTimer describeTimer;
 
-    // Where the last press or motion the canvas saw was: a left release elsewhere means the
-    // toolkit lost a motion on the way.
-    int lastPointerX = 0;
-    int lastPointerY = 0;
-
-    std::function<void()> editBoundary;
+    std::function<void()> boundary;
 
     // The readout's text, kept so that each motion rebuilds it in place.
     wxString readoutText;
 
+    // Whether the input being handled is a key's: its redraw may wait for the keys behind it.
+    bool keyHandled = false;
     CoalescedDraw inputDraws;
     // A second after the last frame the memory the frames freed goes back to the system.
     class RestTimer : public wxTimer {
@@ -126,8 +115,10 @@ private:
     } restTimer;
 
     std::unique_ptr<wxGLContext> glContext;
-    std::unique_ptr<GLUnurbs, void (*)(GLUnurbs*)> nurbs{nullptr, nullptr};
     bool glSetUp = false;
+
+    // Bound to the members above, so declared after them.
+    CanvasInput input;
 
     wxDECLARE_EVENT_TABLE();
 };

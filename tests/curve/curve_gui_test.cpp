@@ -119,7 +119,7 @@ protected:
     }
 
     void typeKnots(const wxString& text) {
-        frame->WxEditKnots->ChangeValue(text);
+        setKnotText(text);
         press(frame->WxButtonKnots);
     }
 

@@ -42,6 +42,8 @@ struct Image {
 bool isRed(int r, int g, int b);
 bool isGreen(int r, int g, int b);
 bool isWhite(int r, int g, int b);
+// White spots on the canvas: each control point is one, as long as no two touch.
+int whiteSpots(const Image& image);
 
 class GuiTest : public ::testing::Test {
 protected:
@@ -88,6 +90,9 @@ protected:
 
     // Pressing a button the way the toolkit reports a click.
     void press(wxButton* button);
+    // The text of the knot box, which the workflow keeps hidden and disabled: a disabled box
+    // refuses every write, so it is enabled for the moment of the write, as only a test does.
+    void setKnotText(const wxString& text);
 
     // The canvas's pixels as they are on screen after the last paint.
     Image grabCanvas();

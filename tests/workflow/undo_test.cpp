@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "WorkflowFixture.h"
@@ -28,44 +27,6 @@ struct Seen {
 // An empty vector's data may be null, which memcmp must never see.
 bool sameBits(const void* a, const void* b, std::size_t size) {
     return size == 0 || std::memcmp(a, b, size) == 0;
-}
-
-// White spots on the canvas: each control point is one, as long as no two touch.
-int whiteSpots(const Image& image) {
-    constexpr int REACH = 3;
-    std::vector<char> seen(image.rgb.size(), 0);
-    int spots = 0;
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            const std::size_t at = static_cast<std::size_t>(y) * image.width + x;
-            if (seen[at] || !isWhite(image.red(x, y), image.green(x, y), image.blue(x, y))) {
-                continue;
-            }
-            ++spots;
-            std::vector<std::pair<int, int>> todo = {{x, y}};
-            seen[at] = 1;
-            while (!todo.empty()) {
-                const auto [px, py] = todo.back();
-                todo.pop_back();
-                // The polygon's line cuts a spot in two; pixels this close are one spot.
-                for (int dy = -REACH; dy <= REACH; ++dy) {
-                    for (int dx = -REACH; dx <= REACH; ++dx) {
-                        const int nx = px + dx;
-                        const int ny = py + dy;
-                        if (nx < 0 || ny < 0 || nx >= image.width || ny >= image.height) continue;
-                        const std::size_t n = static_cast<std::size_t>(ny) * image.width + nx;
-                        if (seen[n] ||
-                            !isWhite(image.red(nx, ny), image.green(nx, ny), image.blue(nx, ny))) {
-                            continue;
-                        }
-                        seen[n] = 1;
-                        todo.push_back({nx, ny});
-                    }
-                }
-            }
-        }
-    }
-    return spots;
 }
 
 class UndoTest : public WorkflowTest {
@@ -208,6 +169,29 @@ TEST_F(UndoTest, InTheCountBoxCtrlZTakesBackTheTypingAndRedoGivesItBack) {
     expectControls(Stage::Placing);
 }
 
+// GTK's own input method: Ctrl+Shift+U and hex digits compose a character, shown under way as a
+// preedit that is not yet the box's text.
+TEST_F(UndoTest, CtrlZDuringAnInputMethodsPreeditKeepsWhatWasTyped) {
+    typeInto(frame->WxEdit_br_tocaka, "12");
+    ctrlKey('u', true);
+    key('3');
+    key('7');
+    ASSERT_EQ(frame->WxEdit_br_tocaka->GetValue(), "12") << "the preedit is not the box's text yet";
+    // The composition under way is dropped; the typing is taken back.
+    undoKey();
+    sync();
+    EXPECT_EQ(frame->WxEdit_br_tocaka->GetValue(), "");
+    EXPECT_FALSE(frame->WxButton_br_tocaka->IsEnabled());
+    redoKey(true);
+    EXPECT_EQ(frame->WxEdit_br_tocaka->GetValue(), "12");
+    EXPECT_TRUE(frame->WxButton_br_tocaka->IsEnabled());
+    // Nothing composes later into the box: typing goes on from what redo brought back.
+    key('5');
+    EXPECT_EQ(frame->WxEdit_br_tocaka->GetValue(), "125");
+    undoKey();
+    EXPECT_EQ(frame->WxEdit_br_tocaka->GetValue(), "12");
+}
+
 TEST_F(UndoTest, UndoAfterADragPutsThePointBackToTheFloat) {
     driveTo(Stage::CurveShown);
     const CtrlPoint before = canvas->curve.ctrlPoints[1];
@@ -241,6 +225,43 @@ TEST_F(UndoTest, CtrlZDuringADragEndsItWithThePointBack) {
     releaseMouse();
     EXPECT_TRUE(sameBits(&canvas->curve.ctrlPoints[0], &before, sizeof before));
     EXPECT_EQ(frame->editHistory().redoSteps(), 1u);
+}
+
+TEST_F(UndoTest, RedoDuringADragPutsThePointBackAndRedoesWhatWasTakenBack) {
+    driveTo(Stage::CurveShown);
+    for (const bool withY : {true, false}) {
+        SCOPED_TRACE(withY ? "Ctrl+Y" : "Ctrl+Shift+Z");
+        const CtrlPoint first = canvas->curve.ctrlPoints[0];
+        const wxPoint from = pixelOf(first.x, first.y);
+        pressCanvas(from.x, from.y);
+        moveOverCanvas(from.x + 30, from.y + 30);
+        releaseMouse();
+        const CtrlPoint firstDragged = canvas->curve.ctrlPoints[0];
+        undoKey();
+        ASSERT_TRUE(sameBits(&canvas->curve.ctrlPoints[0], &first, sizeof first));
+        ASSERT_EQ(frame->editHistory().redoSteps(), 1u);
+
+        const CtrlPoint second = canvas->curve.ctrlPoints[1];
+        const wxPoint at = pixelOf(second.x, second.y);
+        pressCanvas(at.x, at.y);
+        ASSERT_TRUE(canvas->dragging);
+        moveOverCanvas(at.x - 40, at.y + 20);
+        redoKey(withY);
+        EXPECT_FALSE(canvas->dragging);
+        EXPECT_TRUE(sameBits(&canvas->curve.ctrlPoints[1], &second, sizeof second))
+            << "the point of the drag is back where the press found it";
+        EXPECT_TRUE(sameBits(&canvas->curve.ctrlPoints[0], &firstDragged, sizeof firstDragged))
+            << "the drag taken back is redone";
+        EXPECT_EQ(frame->editHistory().redoSteps(), 0u);
+        // The button is still held: further motions and the release move nothing.
+        moveOverCanvas(at.x + 60, at.y - 10);
+        releaseMouse();
+        EXPECT_TRUE(sameBits(&canvas->curve.ctrlPoints[1], &second, sizeof second));
+        undoKey();
+        EXPECT_TRUE(sameBits(&canvas->curve.ctrlPoints[0], &first, sizeof first))
+            << "the redone drag is the last step";
+        redoKey(withY);
+    }
 }
 
 // A key held on a control: as many presses as a held key gives in a second and a half.
