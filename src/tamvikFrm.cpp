@@ -153,8 +153,13 @@ tamvikFrm::tamvikFrm(wxWindow* parent, int id, const wxString& title, const wxPo
     port::giveOwnWindowGroup(this);
 }
 
-// The About box is not a child window, so the frame releases it itself.
-tamvikFrm::~tamvikFrm() { delete WxMessageDialogAbout; }
+// The About box is not a child window, so the frame releases it itself. The canvas outlives this
+// body and loses the focus as the window goes: a point the keys picked is then dropped, and that
+// edit's boundary must not reach the history, whose state is gone.
+tamvikFrm::~tamvikFrm() {
+    glCanvas->SetEditBoundary(nullptr);
+    delete WxMessageDialogAbout;
+}
 
 void tamvikFrm::CreateGUIControls() {
     // GTK keeps only the face of a font and reads its family back from the face's name, so a
