@@ -1,6 +1,6 @@
-// Undo and redo keys sent faster than the largest curve draws: the window keeps answering the
-// window manager's ping (_NET_WM_PING) within a second while it works through them, and ends in
-// exactly the state it started from.
+// Keys sent faster than the largest curve draws, undo and redo or arrows moving a picked point: the
+// window keeps answering the window manager's ping (_NET_WM_PING) within a second while it works
+// through them, and ends in exactly the state they give.
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -18,6 +18,7 @@
 #include "GuiFixture.h"
 #include "InputMarker.h"
 #include "RealInput.h"
+#include "View.h"
 
 // Last: X11's macros would clash with the toolkit's names.
 #include <X11/Xlib.h>
@@ -30,6 +31,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int LARGEST = 3074;
 constexpr int HISTORY_KEYS = 2000;
+// Arrow keys, each a pixel to the right: well inside the canvas from the curve's first point.
+constexpr int ARROW_KEYS = 300;
 constexpr auto PING_EVERY = std::chrono::milliseconds(100);
 constexpr double LONGEST_ANSWER_MS = 1000;
 
@@ -137,13 +140,17 @@ private:
     std::vector<Clock::time_point> answeredAt;
 };
 
-using HistoryBurstTest = GuiTest;
+class KeyBurstTest : public GuiTest {
+protected:
+    // The largest curve the workflow makes, refined from five points.
+    void showLargest(bool lastStepTheRefinement);
+    // Every ping answered, none later than LONGEST_ANSWER_MS.
+    static void expectAnsweredInTime(const std::vector<double>& delays);
+    // Gives the frame the keyboard, as to the active window on a desktop.
+    void activate();
+};
 
-TEST_F(HistoryBurstTest, WindowAnswersItsPingsAndEndsInTheExactState) {
-    RealInput input;
-    ASSERT_TRUE(input.ok()) << "no XTest on this display";
-    InputMarker marker(input, frame);
-    // The largest curve the workflow makes, its last step the refinement to it.
+void KeyBurstTest::showLargest(bool lastStepTheRefinement) {
     BSplineCurve& c = canvas->curve;
     c = BSplineCurve();
     c.pointCount = c.placedCount = 5;
@@ -153,22 +160,52 @@ TEST_F(HistoryBurstTest, WindowAnswersItsPingsAndEndsInTheExactState) {
     c.degree = WORKFLOW_DEGREE;
     c.knotCount = static_cast<int>(knotsNeeded(c.pointCount, c.degree));
     fillUniformKnots(c.knots, c.knotCount);
-    while (2 * c.pointCount - 2 < LARGEST) ASSERT_TRUE(refineUniform(c));
+    const int before = lastStepTheRefinement ? (LARGEST + 2) / 2 : LARGEST;
+    while (c.pointCount < before) ASSERT_TRUE(refineUniform(c));
     canvas->drawCurve = true;
-    frame->WxButtonUnifRef->Enable(true);
-    press(frame->WxButtonUnifRef);
+    if (lastStepTheRefinement) {
+        frame->WxButtonUnifRef->Enable(true);
+        press(frame->WxButtonUnifRef);
+    }
     ASSERT_EQ(c.pointCount, LARGEST);
-    const auto before = std::make_unique<BSplineCurve>(c);
-    const std::size_t undoSteps = frame->editHistory().undoSteps();
+}
+
+void KeyBurstTest::expectAnsweredInTime(const std::vector<double>& delays) {
+    ASSERT_GT(delays.size(), 1u);
+    double longest = 0;
+    for (double d : delays) {
+        EXPECT_GE(d, 0) << "a ping was never answered";
+        longest = std::max(longest, d);
+    }
+    EXPECT_LE(longest, LONGEST_ANSWER_MS)
+        << "the longest wait for an answer, in ms, over " << delays.size() << " pings";
+}
+
+void KeyBurstTest::activate() {
     GdkWindow* window = gtk_widget_get_window(frame->GetHandle());
     ASSERT_NE(window, nullptr);
-    // The keys go to the frame, as to the active window on a desktop.
     XSetInputFocus(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), RevertToPointerRoot,
                    CurrentTime);
     ASSERT_TRUE(waitFor([&] { return frame->IsActive(); })) << "the frame never got the focus";
+}
+
+unsigned long frameWindow(wxTopLevelWindow* frame) {
+    GdkWindow* window = gtk_widget_get_window(frame->GetHandle());
+    return window != nullptr ? gdk_x11_window_get_xid(window) : 0;
+}
+
+TEST_F(KeyBurstTest, HistoryKeysLeaveTheWindowAnsweringAndEndInTheExactState) {
+    RealInput input;
+    ASSERT_TRUE(input.ok()) << "no XTest on this display";
+    InputMarker marker(input, frame);
+    ASSERT_NO_FATAL_FAILURE(showLargest(true));
+    const auto before = std::make_unique<BSplineCurve>(canvas->curve);
+    const std::size_t undoSteps = frame->editHistory().undoSteps();
+    ASSERT_NO_FATAL_FAILURE(activate());
     ASSERT_TRUE(repaint());
     const Image shown = grabCanvas();
-    Pinger pinger(gdk_x11_window_get_xid(window));
+
+    Pinger pinger(frameWindow(frame));
     ASSERT_TRUE(pinger.ok());
     for (int i = 0; i < HISTORY_KEYS / 2; ++i) {
         input.key("z", {"Control_L"});
@@ -179,22 +216,48 @@ TEST_F(HistoryBurstTest, WindowAnswersItsPingsAndEndsInTheExactState) {
     waitFor([] { return false; }, 300);
     pinger.stop();
     waitFor([&] { return pinger.allAnswered(); });
-    const std::vector<double> delays = pinger.delays();
     ASSERT_TRUE(handled) << "the keys were not handled within two minutes";
-
-    ASSERT_GT(delays.size(), 1u);
-    double longest = 0;
-    for (double d : delays) {
-        EXPECT_GE(d, 0) << "a ping was never answered";
-        longest = std::max(longest, d);
-    }
-    EXPECT_LE(longest, LONGEST_ANSWER_MS)
-        << "the longest wait for an answer, in ms, over " << delays.size() << " pings";
-    EXPECT_EQ(std::memcmp(&c, before.get(), sizeof c), 0) << "the curve is not as it was";
+    expectAnsweredInTime(pinger.delays());
+    EXPECT_EQ(std::memcmp(&canvas->curve, before.get(), sizeof canvas->curve), 0)
+        << "the curve is not as it was";
     EXPECT_EQ(frame->editHistory().undoSteps(), undoSteps);
     EXPECT_EQ(frame->editHistory().redoSteps(), 0u);
     const Image now = grabCanvas();
     EXPECT_TRUE(now.rgb == shown.rgb) << "the canvas does not show the curve as it was";
+}
+
+TEST_F(KeyBurstTest, ArrowKeysMovingAPickedPointLeaveTheWindowAnswering) {
+    RealInput input;
+    ASSERT_TRUE(input.ok()) << "no XTest on this display";
+    InputMarker marker(input, frame);
+    ASSERT_NO_FATAL_FAILURE(showLargest(false));
+    // The controls as Degree OK leaves them: the canvas takes input.
+    frame->WxPanelCanvas->Enable(true);
+    ASSERT_NO_FATAL_FAILURE(activate());
+    canvas->SetFocus();
+    ASSERT_TRUE(waitFor([&] { return canvas->HasFocus(); })) << "the canvas never got the focus";
+    // The pointer over the first point takes the keyboard's cursor there; Space picks it.
+    const CtrlPoint first = canvas->curve.ctrlPoints[0];
+    const wxPoint at = pixelOf(first.x, first.y);
+    const wxPoint screen = canvas->ClientToScreen(at);
+    input.move(screen.x, screen.y);
+    ASSERT_TRUE(marker.waitUntilHandled());
+    input.key("space");
+    ASSERT_TRUE(marker.waitUntilHandled());
+    ASSERT_TRUE(canvas->dragging) << "Space picked no point";
+
+    Pinger pinger(frameWindow(frame));
+    ASSERT_TRUE(pinger.ok());
+    for (int i = 0; i < ARROW_KEYS; ++i) input.key("Right");
+    const bool handled = marker.waitUntilHandled(120000);
+    waitFor([] { return false; }, 300);
+    pinger.stop();
+    waitFor([&] { return pinger.allAnswered(); });
+    ASSERT_TRUE(handled) << "the keys were not handled within two minutes";
+    expectAnsweredInTime(pinger.delays());
+    const wxSize size = canvas->GetClientSize();
+    EXPECT_EQ(canvas->curve.ctrlPoints[0].x,
+              static_cast<float>(View(size.x, size.y).toPlane(at.x + ARROW_KEYS, at.y).x));
 }
 
 }  // namespace
