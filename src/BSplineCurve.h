@@ -56,10 +56,12 @@ double normalisedX(int px, int w);
 // Pixel row py of a client area h high, in canvas coordinates (+1 at the top edge, y grows up).
 double normalisedY(int py, int h);
 
-// Whether (x, y) lies strictly inside the pick square of p; NaN never hits.
-bool hitsPoint(double x, double y, const CtrlPoint& p);
+// Whether (x, y) lies strictly inside the pick square of p, of half side tolerance; NaN never
+// hits. Zoomed in, the square shrinks with the view (CanvasView.h, pickTolerance).
+bool hitsPoint(double x, double y, const CtrlPoint& p, double tolerance = PICK_TOLERANCE);
 // Index of the first of the count points that (x, y) hits, or -1.
-int pickPoint(double x, double y, const CtrlPoint* points, int count);
+int pickPoint(double x, double y, const CtrlPoint* points, int count,
+              double tolerance = PICK_TOLERANCE);
 
 // knots[i] = i for i < count.
 void fillUniformKnots(float* knots, int count);
