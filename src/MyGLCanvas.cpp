@@ -37,6 +37,9 @@ wxBEGIN_EVENT_TABLE(MyGLCanvas, wxGLCanvas)
     EVT_RIGHT_DOWN(MyGLCanvas::OnRightMouse)
     EVT_RIGHT_UP(MyGLCanvas::OnRightMouseUp)
     EVT_MOTION(MyGLCanvas::OnMouseMove)
+    EVT_MOUSEWHEEL(MyGLCanvas::OnMouseWheel)
+    EVT_MIDDLE_DOWN(MyGLCanvas::OnMiddleMouse)
+    EVT_MIDDLE_UP(MyGLCanvas::OnMiddleMouseUp)
     EVT_ERASE_BACKGROUND(MyGLCanvas::OnEraseBackground)
     EVT_IDLE(MyGLCanvas::OnIdle)
 wxEND_EVENT_TABLE()
@@ -151,6 +154,16 @@ void MyGLCanvas::Paint(wxDC& /*dc*/) {
     glClearColor(clearColour[0], clearColour[1], clearColour[2], 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    // The view as the projection: the plane's points about its centre, larger by its scale. Sizes
+    // of points and lines are in pixels, so they stay as they are; GLU's sampling tolerance is in
+    // pixels too, so a zoomed curve is drawn with as many segments as it needs on screen.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    if (view.level > 0) {
+        glScaled(view.scale(), view.scale(), 1.0);
+        glTranslated(-view.centreX, -view.centreY, 0.0);
+    }
+    glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glRotatef(rotX, 1.0f, 0.0f, 0.0f);
     glRotatef(rotY, 0.0f, 1.0f, 0.0f);
@@ -220,6 +233,9 @@ void MyGLCanvas::DrawFocus(float scale) {
     };
     glDisable(GL_LINE_SMOOTH);
     glDisable(GL_BLEND);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glLineWidth(FOCUS_LINE * scale);
     glColor3f(FOCUS_COLOUR[0], FOCUS_COLOUR[1], FOCUS_COLOUR[2]);
@@ -264,14 +280,16 @@ void MyGLCanvas::UpdateDescription() {
     facts.curveDrawn = drawCurve;
     facts.degree = curve.degree;
     facts.refinements = refinements;
+    facts.zoomLevel = view.level;
     const wxSize size = GetClientSize();
     if (keyboardPick && dragging) {
         facts.cursorOn = dragIndex;
         facts.picked = true;
     } else if (cursorShown && HasFocus() && size.x > 0 && size.y > 0 &&
                curve.placedCount >= curve.pointCount) {
-        facts.cursorOn = pickPoint(normalisedX(cursorX, size.x), normalisedY(cursorY, size.y),
-                                   curve.ctrlPoints, std::min(curve.placedCount, MAX_POINTS));
+        facts.cursorOn =
+            pickPoint(viewX(view, cursorX, size.x), viewY(view, cursorY, size.y), curve.ctrlPoints,
+                      std::min(curve.placedCount, MAX_POINTS), pickTolerance(view));
     }
     // The facts last told and no newer state waiting: nothing to tell, and no text built.
     if (describedOnce && facts == describedFacts && !describeTimer.IsRunning()) return;
@@ -347,8 +365,8 @@ void MyGLCanvas::PressAt(int x, int y) {
 
     if (curve.placedCount < curve.pointCount) {
         if (curve.placedCount >= MAX_POINTS) return;
-        curve.ctrlPoints[curve.placedCount] = {static_cast<float>(normalisedX(pressX, size.x)),
-                                               static_cast<float>(normalisedY(pressY, size.y)),
+        curve.ctrlPoints[curve.placedCount] = {static_cast<float>(viewX(view, pressX, size.x)),
+                                               static_cast<float>(viewY(view, pressY, size.y)),
                                                0.0f};
         ++curve.placedCount;
         Draw();
@@ -360,8 +378,9 @@ void MyGLCanvas::PressAt(int x, int y) {
     }
 
     if (curve.pointCount <= 0) return;
-    const int hit = pickPoint(normalisedX(pressX, size.x), normalisedY(pressY, size.y),
-                              curve.ctrlPoints, std::min(curve.pointCount, MAX_POINTS));
+    const int hit =
+        pickPoint(viewX(view, pressX, size.x), viewY(view, pressY, size.y), curve.ctrlPoints,
+                  std::min(curve.pointCount, MAX_POINTS), pickTolerance(view));
     if (hit >= 0) {
         dragging = true;
         dragIndex = hit;
@@ -401,13 +420,96 @@ void MyGLCanvas::OnMouseMove(wxMouseEvent& event) {
     cursorY = event.GetY();
     const bool wasShown = cursorShown;
     cursorShown = false;
+    // A release the canvas never saw ends the pan as well.
+    if (panning && !event.MiddleIsDown()) panning = false;
+    if (panning) {
+        const wxSize size = GetClientSize();
+        panTo(view, panAnchorX, panAnchorY, event.GetX(), event.GetY(), size.x, size.y);
+    }
     FollowPointer(event.GetX(), event.GetY(), event.Dragging());
     if (wasShown && !event.Dragging()) Draw();
+}
+
+void MyGLCanvas::OnMouseWheel(wxMouseEvent& event) {
+    if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || event.GetWheelDelta() <= 0) return;
+    // Turned away from the user the rotation is positive: in. Smooth scrolling comes in parts of
+    // a notch, which add up.
+    wheelRest += event.GetWheelRotation();
+    const int notches = wheelRest / event.GetWheelDelta();
+    wheelRest -= notches * event.GetWheelDelta();
+    const wxSize size = GetClientSize();
+    if (notches == 0 || !zoomAround(view, notches, event.GetX(), event.GetY(), size.x, size.y)) {
+        return;
+    }
+    ShowView(event.GetX(), event.GetY());
+}
+
+void MyGLCanvas::OnMiddleMouse(wxMouseEvent& event) {
+    const wxSize size = GetClientSize();
+    if (size.x <= 0 || size.y <= 0) return;
+    panning = true;
+    panAnchorX = viewX(view, event.GetX(), size.x);
+    panAnchorY = viewY(view, event.GetY(), size.y);
+}
+
+void MyGLCanvas::OnMiddleMouseUp(wxMouseEvent&) { panning = false; }
+
+void MyGLCanvas::ShowView(int x, int y) {
+    // A point being dragged stays under the pointer or the cursor, as the next motion would put it.
+    const bool moving = mouseButton == 1 && dragging;
+    FollowPointer(x, y, moving);
+    if (!moving) Draw();
+}
+
+void MyGLCanvas::ResetView() {
+    wheelRest = 0;
+    panning = false;
+    if (view == CanvasView{}) return;
+    view = CanvasView{};
+    if (IsShownOnScreen()) Draw();
+}
+
+void MyGLCanvas::ZoomAtCursor(int notches) {
+    PlaceCursorIfUnset();
+    const wxSize size = GetClientSize();
+    cursorShown = true;
+    zoomAround(view, notches, cursorX, cursorY, size.x, size.y);
+    ShowView(cursorX, cursorY);
+}
+
+void MyGLCanvas::PanByKeys(double sidesRight, double sidesUp) {
+    PlaceCursorIfUnset();
+    cursorShown = true;
+    panBy(view, sidesRight, sidesUp);
+    ShowView(cursorX, cursorY);
 }
 
 void MyGLCanvas::OnKeyDown(wxKeyEvent& event) {
     const int code = event.GetKeyCode();
     const int modifiers = event.GetModifiers();
+    if (modifiers == wxMOD_CONTROL) {
+        // Ctrl and an arrow scroll the view: Ctrl+Right shows what lies to the right.
+        switch (code) {
+            case WXK_LEFT:
+            case WXK_NUMPAD_LEFT:
+                PanByKeys(-PAN_KEY_FRACTION, 0);
+                return;
+            case WXK_RIGHT:
+            case WXK_NUMPAD_RIGHT:
+                PanByKeys(PAN_KEY_FRACTION, 0);
+                return;
+            case WXK_UP:
+            case WXK_NUMPAD_UP:
+                PanByKeys(0, PAN_KEY_FRACTION);
+                return;
+            case WXK_DOWN:
+            case WXK_NUMPAD_DOWN:
+                PanByKeys(0, -PAN_KEY_FRACTION);
+                return;
+            default:
+                break;
+        }
+    }
     // Ctrl, Alt and the like belong to the window's own keys.
     if ((modifiers & ~wxMOD_SHIFT) != 0) {
         event.Skip();
@@ -444,6 +546,26 @@ void MyGLCanvas::OnKeyDown(wxKeyEvent& event) {
         case WXK_ESCAPE:
             if (modifiers != 0 || !keyboardPick) break;
             DropKeyboardPick();
+            return;
+        // The key of + is = on many layouts, with Shift or without.
+        case '+':
+        case '=':
+        case WXK_NUMPAD_ADD:
+            ZoomAtCursor(1);
+            return;
+        case '-':
+        case WXK_NUMPAD_SUBTRACT:
+            ZoomAtCursor(-1);
+            return;
+        case '0':
+        case WXK_NUMPAD0:
+        case WXK_HOME:
+        case WXK_NUMPAD_HOME:
+            if (modifiers != 0) break;
+            PlaceCursorIfUnset();
+            cursorShown = true;
+            view = CanvasView{};
+            ShowView(cursorX, cursorY);
             return;
         default:
             break;
@@ -525,8 +647,8 @@ void MyGLCanvas::FollowPointer(int x, int y, bool held) {
             pressY = mouseY;
         } else if (mouseButton == 1 && dragging && !empty && dragIndex >= 0 &&
                    dragIndex < std::min(curve.placedCount, MAX_POINTS)) {
-            curve.ctrlPoints[dragIndex].x = static_cast<float>(normalisedX(mouseX, size.x));
-            curve.ctrlPoints[dragIndex].y = static_cast<float>(normalisedY(mouseY, size.y));
+            curve.ctrlPoints[dragIndex].x = static_cast<float>(viewX(view, mouseX, size.x));
+            curve.ctrlPoints[dragIndex].y = static_cast<float>(viewY(view, mouseY, size.y));
         }
         Draw();
     }
@@ -536,8 +658,8 @@ void MyGLCanvas::FollowPointer(int x, int y, bool held) {
     lastPointerY = y;
     if (coordLabel != nullptr && !empty) {
         char text[64];
-        const std::size_t length = formatCoordinates(text, sizeof text, normalisedX(mouseX, size.x),
-                                                     normalisedY(mouseY, size.y));
+        const std::size_t length = formatCoordinates(text, sizeof text, viewX(view, mouseX, size.x),
+                                                     viewY(view, mouseY, size.y));
         // The text is rebuilt in the same string every time, so that a motion allocates nothing
         // of the program's own; the text is ASCII, so each char widens as it is.
         wchar_t wide[sizeof text];

@@ -10,6 +10,7 @@
 
 #include "BSplineCurve.h"
 #include "CanvasDescription.h"
+#include "CanvasView.h"
 
 class wxButton;
 class wxCheckBox;
@@ -38,6 +39,10 @@ public:
     void OnRightMouse(wxMouseEvent& event);
     void OnRightMouseUp(wxMouseEvent& event);
     void OnMouseMove(wxMouseEvent& event);
+    // The view: the wheel zooms around the pointer, a middle drag pans.
+    void OnMouseWheel(wxMouseEvent& event);
+    void OnMiddleMouse(wxMouseEvent& event);
+    void OnMiddleMouseUp(wxMouseEvent& event);
     // The keyboard's canvas: arrows move a cursor (Shift: ten pixels), Space or Return presses
     // there as the left button would, and drops a point it picked, as Escape does.
     void OnKeyDown(wxKeyEvent& event);
@@ -61,6 +66,8 @@ public:
     int dragIndex;
     // Refinement steps since the degree was confirmed, for the description.
     int refinements = 0;
+    // The part of the curve's plane on show; no edit, so the history never keeps it.
+    CanvasView view;
 
     // Called where an edit of the canvas's own begins and where it ends: a press that places a
     // point, a drag from its press to its release. The edits between two calls are one step.
@@ -70,6 +77,8 @@ public:
     void EndDrag();
     // Tells a screen reader what the canvas shows now, a few times a second at most.
     void UpdateDescription();
+    // Shows the whole square again, redrawn if it was zoomed.
+    void ResetView();
 
 private:
     // Makes the context current; the first success also sets up viewport and projection, since
@@ -86,6 +95,11 @@ private:
     void MoveCursor(int dx, int dy);
     void PressAtCursor();
     void DropKeyboardPick();
+    // Zoom by notches around the keyboard cursor, pan by parts of the view's side.
+    void ZoomAtCursor(int notches);
+    void PanByKeys(double sidesRight, double sidesUp);
+    // Redraws a changed view, with the readout and any dragged point under client pixel (x, y).
+    void ShowView(int x, int y);
     // The focus ring, and the keyboard cursor while the keyboard moves it.
     void DrawFocus(float scale);
 
@@ -109,6 +123,13 @@ private:
     // toolkit lost a motion on the way.
     int lastPointerX = 0;
     int lastPointerY = 0;
+
+    // Wheel rotation short of a whole notch, as a touchpad's smooth scrolling sends it.
+    int wheelRest = 0;
+    // A middle drag under way, and the plane's point it holds under the pointer.
+    bool panning = false;
+    double panAnchorX = 0;
+    double panAnchorY = 0;
 
     std::function<void()> editBoundary;
 
