@@ -90,10 +90,11 @@ bool startsWith(const std::string& s, const char* prefix) {
 // The editor's own functions: the canvas, the main window and the curve arithmetic.
 bool isProgramCode(const std::string& name) {
     static const char* const OWN[] = {
-        "MyGLCanvas::",         "tamvikFrm::",  "BSplineCurve::", "formatCoordinates(",
-        "normalisedX(",         "normalisedY(", "pickPoint(",     "hitsPoint(",
-        "refineUniform(",       "cornerCut(",   "allFinite(",     "fillUniformKnots(",
-        "refinementExhausted(",
+        "MyGLCanvas::",         "tamvikFrm::",   "BSplineCurve::", "formatCoordinates(",
+        "normalisedX(",         "normalisedY(",  "pickPoint(",     "hitsPoint(",
+        "refineUniform(",       "cornerCut(",    "allFinite(",     "fillUniformKnots(",
+        "refinementExhausted(", "CanvasInput::", "View::",         "paintCanvas(",
+        "setUpProjection(",
     };
     for (const char* own : OWN) {
         if (startsWith(name, own)) return true;

@@ -12,16 +12,6 @@ int BSplineCurve::elevateDegree(int) { return 0; }
 
 int BSplineCurve::decreaseDegree(int) { return 0; }
 
-double normalisedX(int px, int w) {
-    const double half = w * HALF_SIZE_FACTOR;
-    return (px - half) / half;
-}
-
-double normalisedY(int py, int h) {
-    const double half = h * HALF_SIZE_FACTOR;
-    return (half - py) / half;
-}
-
 bool hitsPoint(double x, double y, const CtrlPoint& p, double tolerance) {
     const double px = p.x;
     const double py = p.y;

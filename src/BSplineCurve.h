@@ -26,9 +26,6 @@ constexpr double PICK_TOLERANCE = 0.03;
 // Degrees the scene turns per pixel of pointer travel during a rotating drag.
 constexpr double ROTATION_RATE = 0.5;
 
-// Client width and height are scaled by this to find the centre of the canvas.
-constexpr double HALF_SIZE_FACTOR = 0.5;
-
 // One control point; the renderer reads the array with a stride of three floats.
 struct CtrlPoint {
     float x;
@@ -50,14 +47,15 @@ public:
     int elevateDegree(int newDegree);
     int decreaseDegree(int newDegree);
 };
-
-// Pixel column px of a client area w wide, in canvas coordinates (-1 at the left edge).
-double normalisedX(int px, int w);
-// Pixel row py of a client area h high, in canvas coordinates (+1 at the top edge, y grows up).
-double normalisedY(int py, int h);
+// The editor's history compares and patches the curve word by word (EditorRecord.h).
+static_assert(sizeof(BSplineCurve) ==
+                  sizeof(BSplineCurve::ctrlPoints) + sizeof(BSplineCurve::knots) +
+                      sizeof(BSplineCurve::knotCount) + sizeof(BSplineCurve::pointCount) +
+                      sizeof(BSplineCurve::placedCount) + sizeof(BSplineCurve::degree),
+              "the curve must have no padding");
 
 // Whether (x, y) lies strictly inside the pick square of p, of half side tolerance; NaN never
-// hits. Zoomed in, the square shrinks with the view (CanvasView.h, pickTolerance).
+// hits. Zoomed in, the square shrinks with the view (View.h, pickTolerance).
 bool hitsPoint(double x, double y, const CtrlPoint& p, double tolerance = PICK_TOLERANCE);
 // Index of the first of the count points that (x, y) hits, or -1.
 int pickPoint(double x, double y, const CtrlPoint* points, int count,

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "CanvasView.h"
+#include "View.h"
 
 namespace {
 

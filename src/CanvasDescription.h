@@ -14,7 +14,7 @@ struct CanvasFacts {
     // The point the keyboard cursor is on, or -1; and whether the keyboard picked it.
     int cursorOn = -1;
     bool picked = false;
-    // Zoom notches in from the whole square (CanvasView.h).
+    // Zoom notches in from the whole square (View.h).
     int zoomLevel = 0;
 
     bool operator==(const CanvasFacts& o) const {

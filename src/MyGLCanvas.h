@@ -10,16 +10,18 @@
 
 #include "BSplineCurve.h"
 #include "CanvasDescription.h"
-#include "CanvasView.h"
+#include "CanvasInput.h"
+#include "View.h"
 
 class wxButton;
 class wxCheckBox;
 class wxPanel;
 class wxStaticText;
 
-// The drawing area: owns the curve state, draws it with GL and GLU, and turns mouse input into
-// edits. The main window's commands read and write the public members directly.
-class MyGLCanvas : public wxGLCanvas {
+// The drawing area: owns the curve state and the GL context. It hands the toolkit's mouse, key and
+// focus events to its input (CanvasInput), which makes the edits, and has its picture drawn by the
+// painter (CanvasPainter). The main window's commands read and write the public members directly.
+class MyGLCanvas : public wxGLCanvas, private CanvasInput::Host {
 public:
     MyGLCanvas(wxWindow* parent, wxPanel* controls, int id, const wxPoint& pos, const wxSize& size,
                long style, const wxString& name, int* attribList, const wxPalette& palette);
@@ -66,8 +68,8 @@ public:
     int dragIndex;
     // Refinement steps since the degree was confirmed, for the description.
     int refinements = 0;
-    // The part of the curve's plane on show; no edit, so the history never keeps it.
-    CanvasView view;
+    // The part of the curve's plane on show; a view, not an edit, so the history never keeps it.
+    Zoom zoom;
 
     // Called where an edit of the canvas's own begins and where it ends: a press that places a
     // point, a drag from its press to its release. The edits between two calls are one step.
@@ -86,29 +88,14 @@ private:
     bool MakeCurrent();
     void SetViewport();
     wxWindow* FindControl(const wxString& name) const;
-    // The work of one pointer motion to client pixel (x, y): drag or rotate and redraw while a
-    // button is held, then the readout.
-    void FollowPointer(int x, int y, bool held);
-    // A left press at client pixel (x, y): places the next point, or picks one to drag.
-    void PressAt(int x, int y);
-    void PlaceCursorIfUnset();
-    void MoveCursor(int dx, int dy);
-    void PressAtCursor();
-    void DropKeyboardPick();
-    // Zoom by notches around the keyboard cursor, pan by parts of the view's side.
-    void ZoomAtCursor(int notches);
-    void PanByKeys(double sidesRight, double sidesUp);
-    // Redraws a changed view, with the readout and any dragged point under client pixel (x, y).
-    void ShowView(int x, int y);
-    // The focus ring, and the keyboard cursor while the keyboard moves it.
-    void DrawFocus(float scale);
 
-    // The keyboard cursor in client pixels (-1 until first used), whether it is drawn, and
-    // whether the keyboard picked the point being dragged.
-    int cursorX = -1;
-    int cursorY = -1;
-    bool cursorShown = false;
-    bool keyboardPick = false;
+    // What the input asks of the canvas.
+    View view() const override;
+    bool rotationOn() const override;
+    void editBoundary() override;
+    void redraw() override;
+    void showPointer(PlanePoint at) override;
+    void pointsPlaced() override;
 
     // The description last given to the screen reader, when, and the timer that gives a newer
     // one once enough time has passed.
@@ -119,25 +106,16 @@ private:
     std::chrono::steady_clock::time_point describedAt;
     wxTimer describeTimer;
 
-    // Where the last press or motion the canvas saw was: a left release elsewhere means the
-    // toolkit lost a motion on the way.
-    int lastPointerX = 0;
-    int lastPointerY = 0;
-
-    // Wheel rotation short of a whole notch, as a touchpad's smooth scrolling sends it.
-    int wheelRest = 0;
-    // A middle drag under way, and the plane's point it holds under the pointer.
-    bool panning = false;
-    double panAnchorX = 0;
-    double panAnchorY = 0;
-
-    std::function<void()> editBoundary;
+    std::function<void()> boundary;
 
     // The readout's text, kept so that each motion rebuilds it in place.
     wxString readoutText;
 
     std::unique_ptr<wxGLContext> glContext;
     bool glSetUp = false;
+
+    // Bound to the members above, so declared after them.
+    CanvasInput input;
 
     wxDECLARE_EVENT_TABLE();
 };

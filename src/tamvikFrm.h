@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "EditHistory.h"
+#include "EditorRecord.h"
 
 class MyGLCanvas;
 class wxButton;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "View.h"
+
 namespace {
 
 constexpr int WAVE_POINTS = 2499;

@@ -16,6 +16,7 @@
 
 #include "../BarePaint.h"
 #include "BSplineCurve.h"
+#include "View.h"
 
 namespace {
 

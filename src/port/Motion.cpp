@@ -113,6 +113,12 @@ void stopReleasingMotions(GtkWidget* widget, gpointer) {
     if (window != nullptr && GDK_IS_X11_WINDOW(window)) {
         gdk_window_remove_filter(window, watchCanvasEvent, nullptr);
     }
+    // A release still pending would run after the canvas is gone, with its display perhaps closed:
+    // it goes with the window, as the toolkit's frame removes its pending timer in its destructor.
+    if (releaseSource != 0) {
+        g_source_remove(releaseSource);
+        releaseSource = 0;
+    }
 }
 
 // GDK still merges the motions that queue up while hints are off, into the latest one.

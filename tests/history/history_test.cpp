@@ -6,12 +6,13 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "BSplineCurve.h"
-#include "EditHistory.h"
+#include "EditorRecord.h"
 
 namespace {
 
@@ -275,6 +276,44 @@ TEST(EditHistory, NothingChangedIsNoStep) {
     EXPECT_TRUE(same(history.state(), *shown));
     EXPECT_EQ(history.bytes(), 0u);
 }
+
+// The words are compared as bits: as floats, -0 would equal 0 and a NaN never itself.
+struct KnotsTwice {
+    const char* name;
+    const char* first;
+    const char* second;
+    bool step;
+};
+
+void PrintTo(const KnotsTwice& row, std::ostream* out) { *out << row.name; }
+
+class KnotsRecordedTwice : public ::testing::TestWithParam<KnotsTwice> {};
+
+TEST_P(KnotsRecordedTwice, AStepExactlyWhenABitChanged) {
+    const KnotsTwice& row = GetParam();
+    State first = curveShown(3);
+    readKnotList(row.first, first->record.curve.knots, MAX_KNOTS);
+    State second = copyOf(*first);
+    readKnotList(row.second, second->record.curve.knots, MAX_KNOTS);
+
+    EditHistory history;
+    history.reset(*first);
+    EXPECT_EQ(history.record(*second), row.step);
+    EXPECT_EQ(history.undoSteps(), row.step ? 1u : 0u);
+    EXPECT_TRUE(same(history.state(), *second));
+    if (row.step) {
+        ASSERT_TRUE(history.undo());
+        EXPECT_TRUE(same(history.state(), *first))
+            << "undo brings the first knots back, bit for bit";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bits, KnotsRecordedTwice,
+    ::testing::Values(KnotsTwice{"NegativeZeroAfterZero", "0,0,0", "-0,0,0", true},
+                      KnotsTwice{"NanTwice", "nan,1,2", "nan,1,2", false},
+                      KnotsTwice{"SameKnotsTwice", "0,1,2", "0,1,2", false}),
+    [](const ::testing::TestParamInfo<KnotsTwice>& row) { return std::string(row.param.name); });
 
 TEST(EditHistory, ANewStepAfterUndoForgetsTheRedoSteps) {
     EditHistory history;

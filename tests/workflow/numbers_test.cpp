@@ -15,6 +15,7 @@
 
 #include "BSplineCurve.h"
 #include "CommaLocale.h"
+#include "View.h"
 
 namespace {
 

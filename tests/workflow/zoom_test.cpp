@@ -14,11 +14,6 @@
 
 namespace {
 
-struct PlanePoint {
-    double x = NAN;
-    double y = NAN;
-};
-
 bool sameImage(const Image& a, const Image& b) {
     return a.width == b.width && a.height == b.height && a.rgb == b.rgb;
 }
@@ -27,7 +22,7 @@ class ZoomTest : public WorkflowTest {
 protected:
     // The readout as the user reads it: the plane's point under the pointer or the cursor.
     PlanePoint readout() const {
-        PlanePoint p;
+        PlanePoint p = {NAN, NAN};
         const std::string text = frame->testLabel->GetLabel().ToStdString();
         if (std::sscanf(text.c_str(), "X = %lf : Y = %lf", &p.x, &p.y) != 2) {
             ADD_FAILURE() << "readout \"" << text << "\"";
@@ -35,9 +30,15 @@ protected:
         return p;
     }
 
+    // The canvas's view as it maps pixels now.
+    View shown() const {
+        const wxSize size = canvas->GetClientSize();
+        return View(size.x, size.y, canvas->zoom);
+    }
+
     // A pixel's worth of the plane at the canvas's view.
     double pixelWorth() const {
-        return 1.0 / (canvas->view.scale() * canvas->GetClientSize().x * 0.5);
+        return 1.0 / (canvas->zoom.scale() * canvas->GetClientSize().x * 0.5);
     }
 
     void expectSamePlanePoint(const PlanePoint& before, const PlanePoint& after) {
@@ -47,9 +48,9 @@ protected:
 
     // Where the view puts the plane's point (x, y), to the nearest client pixel.
     wxPoint pixelAtView(double x, double y) const {
-        const wxSize size = canvas->GetClientSize();
-        return {static_cast<int>(std::lround(pixelX(canvas->view, x, size.x) - 0.5)),
-                static_cast<int>(std::lround(pixelY(canvas->view, y, size.y) - 0.5))};
+        const PixelPoint at = shown().toPixel(x, y);
+        return {static_cast<int>(std::lround(at.x - 0.5)),
+                static_cast<int>(std::lround(at.y - 0.5))};
     }
 
     // The curve shown, with the walk's three points, and the canvas taking the keys.
@@ -91,7 +92,7 @@ TEST_F(ZoomTest, WheelZoomsAroundThePointerInAndOut) {
         const PlanePoint before = readout();
         const Image picture = grabCanvas();
         turnWheel(t.notches);
-        EXPECT_EQ(canvas->view.level, t.level);
+        EXPECT_EQ(canvas->zoom.level, t.level);
         if (t.level != 0 && t.notches > 0) {
             // Zooming in, the plane's point under the pointer stays there.
             expectSamePlanePoint(before, readout());
@@ -101,7 +102,7 @@ TEST_F(ZoomTest, WheelZoomsAroundThePointerInAndOut) {
         }
     }
     // Out to the whole square: the picture as it was before any zoom, to the pixel.
-    EXPECT_EQ(canvas->view, CanvasView{});
+    EXPECT_EQ(canvas->zoom, Zoom{});
     EXPECT_TRUE(sameImage(whole, grabCanvas()));
 }
 
@@ -112,7 +113,7 @@ TEST_F(ZoomTest, ZoomingOutNearAnEdgeKeepsTheViewInsideTheSquare) {
     const PlanePoint corner = readout();
     moveOverCanvas(570, 570);
     turnWheel(-5);
-    EXPECT_EQ(canvas->view.level, 5);
+    EXPECT_EQ(canvas->zoom.level, 5);
     // The top-left pixel shows the square's corner: nothing beyond it.
     moveOverCanvas(0, 0);
     const PlanePoint topLeft = readout();
@@ -129,7 +130,7 @@ TEST_F(ZoomTest, MiddleDragMovesTheViewWithThePointer) {
     pressButton(2);
     moveOverCanvas(250, 340);
     releaseButton(2);
-    EXPECT_EQ(canvas->view, CanvasView{});
+    EXPECT_EQ(canvas->zoom, Zoom{});
 
     turnWheel(10);
     moveOverCanvas(300, 300);
@@ -137,16 +138,16 @@ TEST_F(ZoomTest, MiddleDragMovesTheViewWithThePointer) {
     pressButton(2);
     for (const wxPoint& p : {wxPoint{280, 320}, {240, 350}, {200, 380}}) moveOverCanvas(p.x, p.y);
     releaseButton(2);
-    EXPECT_EQ(canvas->view.level, 10);
+    EXPECT_EQ(canvas->zoom.level, 10);
     // The point the press took is under the pointer where the button was released.
     expectSamePlanePoint(held, readout());
     // The view moved, not the curve.
     EXPECT_EQ(std::memcmp(curve.get(), &canvas->curve, sizeof *curve), 0);
     // After the release motions move the view no more.
     moveOverCanvas(100, 100);
-    const CanvasView after = canvas->view;
+    const Zoom after = canvas->zoom;
     moveOverCanvas(300, 300);
-    EXPECT_EQ(canvas->view, after);
+    EXPECT_EQ(canvas->zoom, after);
 
     // Drags that would take the view far beyond the square's corner stop at the corner.
     for (int i = 0; i < 6; ++i) {
@@ -175,25 +176,25 @@ TEST_F(ZoomTest, KeysZoomAroundTheCursorPanAndShowTheWholeSquare) {
     for (const auto& z : zooms) {
         SCOPED_TRACE("key " + std::to_string(z.code));
         key(z.code);
-        EXPECT_EQ(canvas->view.level, z.level);
+        EXPECT_EQ(canvas->zoom.level, z.level);
         expectSamePlanePoint(cursor, readout());
     }
     // The arrows step the cursor by screen pixels: finer in the plane, zoomed in.
-    const double scale = canvas->view.scale();
+    const double scale = canvas->zoom.scale();
     key(WXK_RIGHT);
     EXPECT_NEAR(readout().x - cursor.x, 1 / (scale * 288.5), 2e-6);
 
     // Ctrl and an arrow move the view a tenth of its side: 0.2 / scale in the plane.
-    const CanvasView before = canvas->view;
+    const Zoom before = canvas->zoom;
     ctrlKey(WXK_RIGHT);
-    EXPECT_NEAR(canvas->view.centreX - before.centreX, 0.2 / scale, 1e-12);
+    EXPECT_NEAR(canvas->zoom.centreX - before.centreX, 0.2 / scale, 1e-12);
     ctrlKey(WXK_UP);
-    EXPECT_NEAR(canvas->view.centreY - before.centreY, 0.2 / scale, 1e-12);
+    EXPECT_NEAR(canvas->zoom.centreY - before.centreY, 0.2 / scale, 1e-12);
     ctrlKey(WXK_LEFT);
     ctrlKey(WXK_LEFT);
     ctrlKey(WXK_DOWN);
-    EXPECT_NEAR(canvas->view.centreX - before.centreX, -0.2 / scale, 1e-12);
-    EXPECT_NEAR(canvas->view.centreY, before.centreY, 1e-12);
+    EXPECT_NEAR(canvas->zoom.centreX - before.centreX, -0.2 / scale, 1e-12);
+    EXPECT_NEAR(canvas->zoom.centreY, before.centreY, 1e-12);
     // None of it is a step: Ctrl+Z still takes back Degree OK.
     EXPECT_TRUE(canvas->drawCurve);
 
@@ -201,16 +202,16 @@ TEST_F(ZoomTest, KeysZoomAroundTheCursorPanAndShowTheWholeSquare) {
         SCOPED_TRACE("reset " + std::to_string(reset));
         key('+');
         ctrlKey(WXK_RIGHT);
-        ASSERT_NE(canvas->view, CanvasView{});
+        ASSERT_NE(canvas->zoom, Zoom{});
         key(reset);
-        EXPECT_EQ(canvas->view, CanvasView{});
+        EXPECT_EQ(canvas->zoom, Zoom{});
     }
     // The cursor is where the keys left it, drawn over the same picture.
     key(WXK_LEFT);
     EXPECT_TRUE(sameImage(whole, grabCanvas())) << "the whole view after the keys";
     ctrlKey('z');
     EXPECT_FALSE(canvas->drawCurve) << "Ctrl+Z took back Degree OK";
-    EXPECT_EQ(canvas->view, CanvasView{});
+    EXPECT_EQ(canvas->zoom, Zoom{});
 }
 
 TEST_F(ZoomTest, AtThreeThousandPointsAZoomedPressPicksAndDragsThePointUnderIt) {
@@ -227,7 +228,7 @@ TEST_F(ZoomTest, AtThreeThousandPointsAZoomedPressPicksAndDragsThePointUnderIt) 
 
     moveOverCanvas(whole.x, whole.y);
     turnWheel(20);
-    ASSERT_EQ(canvas->view.level, 20);
+    ASSERT_EQ(canvas->zoom.level, 20);
     const std::vector<CtrlPoint> before(canvas->curve.ctrlPoints,
                                         canvas->curve.ctrlPoints + canvas->curve.pointCount);
     const wxPoint on = pixelAtView(p.x, p.y);
@@ -239,10 +240,10 @@ TEST_F(ZoomTest, AtThreeThousandPointsAZoomedPressPicksAndDragsThePointUnderIt) 
     moveOverCanvas(to.x, to.y);
     releaseMouse();
 
-    const wxSize size = canvas->GetClientSize();
     const CtrlPoint& moved = canvas->curve.ctrlPoints[target];
-    EXPECT_EQ(moved.x, static_cast<float>(viewX(canvas->view, to.x, size.x)));
-    EXPECT_EQ(moved.y, static_cast<float>(viewY(canvas->view, to.y, size.y)));
+    const PlanePoint want = shown().toPlane(to.x, to.y);
+    EXPECT_EQ(moved.x, static_cast<float>(want.x));
+    EXPECT_EQ(moved.y, static_cast<float>(want.y));
     ASSERT_EQ(canvas->curve.pointCount, 3074);
     int others = 0;
     for (int i = 0; i < 3074; ++i) {
@@ -257,13 +258,12 @@ TEST_F(ZoomTest, APointPlacedWhileZoomedLandsUnderThePointer) {
     driveTo(Stage::Placing);
     moveOverCanvas(100, 450);
     turnWheel(13);
-    const wxSize size = canvas->GetClientSize();
-    const CanvasView zoomed = canvas->view;
+    const PlanePoint want = shown().toPlane(400, 200);
     const wxPoint at{400, 200};
     clickCanvas(at.x, at.y);
     ASSERT_EQ(canvas->curve.placedCount, 1);
-    EXPECT_EQ(canvas->curve.ctrlPoints[0].x, static_cast<float>(viewX(zoomed, at.x, size.x)));
-    EXPECT_EQ(canvas->curve.ctrlPoints[0].y, static_cast<float>(viewY(zoomed, at.y, size.y)));
+    EXPECT_EQ(canvas->curve.ctrlPoints[0].x, static_cast<float>(want.x));
+    EXPECT_EQ(canvas->curve.ctrlPoints[0].y, static_cast<float>(want.y));
     const PlanePoint read = readout();
     EXPECT_NEAR(read.x, canvas->curve.ctrlPoints[0].x, 1e-6);
     EXPECT_NEAR(read.y, canvas->curve.ctrlPoints[0].y, 1e-6);
@@ -275,7 +275,7 @@ TEST_F(ZoomTest, APointPlacedWhileZoomedLandsUnderThePointer) {
         zoomedPicture.countIn(at.x - 12, at.y - 12, at.x + 12, at.y + 12, isWhite);
 
     turnWheel(-13);
-    ASSERT_EQ(canvas->view, CanvasView{});
+    ASSERT_EQ(canvas->zoom, Zoom{});
     const wxPoint whole = pixelAtView(canvas->curve.ctrlPoints[0].x, canvas->curve.ctrlPoints[0].y);
     const Image wholePicture = grabCanvas();
     const int wholeWhite =
@@ -302,22 +302,22 @@ TEST_F(ZoomTest, UndoAndRedoChangeTheEditNotTheView) {
     // Zoom and pan after the drag; undo takes back the drag and leaves the view.
     turnWheel(3);
     ctrlKey(WXK_LEFT);
-    const CanvasView view = canvas->view;
+    const Zoom view = canvas->zoom;
     ctrlKey('z');
     EXPECT_EQ(canvas->curve.ctrlPoints[1].x, original.x);
-    EXPECT_EQ(canvas->view, view);
+    EXPECT_EQ(canvas->zoom, view);
     // A zoom after the undo keeps what can be redone.
     turnWheel(-2);
-    const CanvasView later = canvas->view;
+    const Zoom later = canvas->zoom;
     ctrlKey('z', true);
     EXPECT_EQ(canvas->curve.ctrlPoints[1].x, dragged.x);
     EXPECT_EQ(canvas->curve.ctrlPoints[1].y, dragged.y);
-    EXPECT_EQ(canvas->view, later);
+    EXPECT_EQ(canvas->zoom, later);
     // No zoom was a step: two undos reach Degree OK and the points before it.
     ctrlKey('z');
     ctrlKey('z');
     EXPECT_FALSE(canvas->drawCurve);
-    EXPECT_EQ(canvas->view, later);
+    EXPECT_EQ(canvas->zoom, later);
 }
 
 TEST_F(ZoomTest, CountOkAndObrisiShowTheWholeSquareOtherCommandsKeepTheView) {
@@ -325,31 +325,31 @@ TEST_F(ZoomTest, CountOkAndObrisiShowTheWholeSquareOtherCommandsKeepTheView) {
     moveOverCanvas(200, 200);
     turnWheel(4);
     for (const wxPoint& p : WALK_PIXELS) clickCanvas(p.x, p.y);
-    const CanvasView zoomed = canvas->view;
-    ASSERT_NE(zoomed, CanvasView{});
+    const Zoom zoomed = canvas->zoom;
+    ASSERT_NE(zoomed, Zoom{});
     clickOn(frame->WxButtonTocke);
     clickOn(frame->WxButtonDegree);
     clickOn(frame->WxButtonUnifRef);
     ASSERT_EQ(canvas->curve.pointCount, 4);
-    EXPECT_EQ(canvas->view, zoomed) << "points OK, Degree OK and Unif. Ref. keep the view";
+    EXPECT_EQ(canvas->zoom, zoomed) << "points OK, Degree OK and Unif. Ref. keep the view";
 
     clickOn(frame->WxButtonClear);
-    EXPECT_EQ(canvas->view, CanvasView{}) << "Obrisi";
+    EXPECT_EQ(canvas->zoom, Zoom{}) << "Obrisi";
     const Image cleared = grabCanvas();
 
     // Undo brings the curve back, not the view; zoomed in again and taken back to the count's
     // stage, Count OK shows the whole square.
     ctrlKey('z');
     ASSERT_EQ(canvas->curve.pointCount, 4);
-    EXPECT_EQ(canvas->view, CanvasView{});
+    EXPECT_EQ(canvas->zoom, Zoom{});
     moveOverCanvas(300, 300);
     turnWheel(6);
     for (int i = 0; i < 6; ++i) ctrlKey('z');
     ASSERT_EQ(canvas->curve.placedCount, 0);
     ASSERT_TRUE(frame->WxButton_br_tocaka->IsEnabled());
-    ASSERT_EQ(canvas->view.level, 6);
+    ASSERT_EQ(canvas->zoom.level, 6);
     clickOn(frame->WxButton_br_tocaka);
-    EXPECT_EQ(canvas->view, CanvasView{}) << "Count OK";
+    EXPECT_EQ(canvas->zoom, Zoom{}) << "Count OK";
     EXPECT_EQ(canvas->curve.pointCount, 3);
     EXPECT_TRUE(sameImage(cleared, grabCanvas()));
 }

@@ -1,24 +1,23 @@
-#include "EditHistory.h"
+#include "WordHistory.h"
 
 #include <cstring>
 #include <utility>
 
 namespace {
 
-constexpr std::size_t WORDS = sizeof(EditorRecord) / sizeof(std::uint32_t);
 // Changed words this close together share a run: a run costs as much as two words.
 constexpr std::size_t GAP = 2;
 
-// The record's words, read and written through bytes: its floats are never read as integers.
-std::uint32_t wordAt(const EditorRecord& record, std::size_t i) {
+// The words, read and written through bytes: whatever the owner's fields are, they are compared
+// and patched as bits.
+std::uint32_t wordAt(const unsigned char* words, std::size_t i) {
     std::uint32_t word;
-    std::memcpy(&word, reinterpret_cast<const unsigned char*>(&record) + i * sizeof word,
-                sizeof word);
+    std::memcpy(&word, words + i * sizeof word, sizeof word);
     return word;
 }
 
-void flipWord(EditorRecord& record, std::size_t i, std::uint32_t flips) {
-    unsigned char* at = reinterpret_cast<unsigned char*>(&record) + i * sizeof flips;
+void flipWord(unsigned char* words, std::size_t i, std::uint32_t flips) {
+    unsigned char* at = words + i * sizeof flips;
     std::uint32_t word;
     std::memcpy(&word, at, sizeof word);
     word ^= flips;
@@ -27,48 +26,53 @@ void flipWord(EditorRecord& record, std::size_t i, std::uint32_t flips) {
 
 }  // namespace
 
-EditHistory::EditHistory(std::size_t stepsKept, std::size_t bytesKept)
-    : maxSteps(stepsKept), budget(bytesKept), current(std::make_unique<EditorState>()) {}
+WordHistory::WordHistory(void* state, std::size_t count, std::string& stateText,
+                         std::size_t stepsKept, std::size_t bytesKept)
+    : maxSteps(stepsKept),
+      budget(bytesKept),
+      words(static_cast<unsigned char*>(state)),
+      wordCount(count),
+      text(stateText) {}
 
-std::size_t EditHistory::Step::bytes() const {
+std::size_t WordHistory::Step::bytes() const {
     return sizeof(Step) + runs.capacity() * sizeof(Run) + flips.capacity() * sizeof(std::uint32_t) +
            textBefore.capacity() + textAfter.capacity();
 }
 
-void EditHistory::reset(const EditorState& start) {
-    *current = start;
+void WordHistory::reset() {
     steps.clear();
     applied = 0;
     heldBytes = 0;
     droppedSteps = 0;
 }
 
-bool EditHistory::record(const EditorState& now) {
+bool WordHistory::record(const void* nowWords, const std::string& nowText) {
     Step step;
-    const EditorRecord& was = current->record;
+    const unsigned char* was = words;
+    const auto* now = static_cast<const unsigned char*>(nowWords);
     std::size_t i = 0;
-    while (i < WORDS) {
-        if (wordAt(was, i) == wordAt(now.record, i)) {
+    while (i < wordCount) {
+        if (wordAt(was, i) == wordAt(now, i)) {
             ++i;
             continue;
         }
         const std::size_t start = i;
         std::size_t end = i + 1;
-        for (std::size_t j = end; j < WORDS && j < end + GAP; ++j) {
-            if (wordAt(was, j) != wordAt(now.record, j)) end = j + 1;
+        for (std::size_t j = end; j < wordCount && j < end + GAP; ++j) {
+            if (wordAt(was, j) != wordAt(now, j)) end = j + 1;
         }
         step.runs.push_back(
             {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end - start)});
         for (std::size_t k = start; k < end; ++k) {
-            step.flips.push_back(wordAt(was, k) ^ wordAt(now.record, k));
+            step.flips.push_back(wordAt(was, k) ^ wordAt(now, k));
         }
         i = end;
     }
-    step.textChanged = now.countText != current->countText;
+    step.textChanged = nowText != text;
     if (step.runs.empty() && !step.textChanged) return false;
     if (step.textChanged) {
-        step.textBefore = current->countText;
-        step.textAfter = now.countText;
+        step.textBefore = text;
+        step.textAfter = nowText;
     }
     step.runs.shrink_to_fit();
     step.flips.shrink_to_fit();
@@ -79,7 +83,7 @@ bool EditHistory::record(const EditorState& now) {
         steps.pop_back();
     }
     flip(step);
-    current->countText = now.countText;
+    text = nowText;
     heldBytes += step.bytes();
     steps.push_back(std::move(step));
     ++applied;
@@ -92,26 +96,25 @@ bool EditHistory::record(const EditorState& now) {
     return true;
 }
 
-bool EditHistory::undo() {
+bool WordHistory::undo() {
     if (applied == 0) return false;
     const Step& step = steps[--applied];
     flip(step);
-    if (step.textChanged) current->countText = step.textBefore;
+    if (step.textChanged) text = step.textBefore;
     return true;
 }
 
-bool EditHistory::redo() {
+bool WordHistory::redo() {
     if (applied == steps.size()) return false;
     const Step& step = steps[applied++];
     flip(step);
-    if (step.textChanged) current->countText = step.textAfter;
+    if (step.textChanged) text = step.textAfter;
     return true;
 }
 
-void EditHistory::flip(const Step& step) {
+void WordHistory::flip(const Step& step) {
     const std::uint32_t* flips = step.flips.data();
     for (const Run& run : step.runs) {
-        for (std::uint32_t k = 0; k < run.length; ++k)
-            flipWord(current->record, run.offset + k, *flips++);
+        for (std::uint32_t k = 0; k < run.length; ++k) flipWord(words, run.offset + k, *flips++);
     }
 }
