@@ -91,7 +91,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The fixed layout is measured for a face of Arial's metrics; the editor picks Liberation Sans when the
 # face it asks for is missing, and falls back to the default sans, too wide for some labels, without it.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation2)
+# DejaVu gives the menu and the dialogs a sans face where only Liberation would be installed.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, fonts-dejavu-core")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The build keeps debug information; the package ships the stripped program.

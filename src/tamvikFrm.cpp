@@ -73,12 +73,15 @@ bool isEnterKey(const wxKeyEvent& event) {
 // The keys of the history, wherever the focus is in the window.
 enum class HistoryKey { NONE, UNDO, REDO };
 
+// By the key's Latin letter, so that they work in every layout and layout group.
 HistoryKey historyKeyOf(const wxKeyEvent& event) {
     const int modifiers = event.GetModifiers();
-    const int code = event.GetKeyCode();
-    if (modifiers == wxMOD_CONTROL && code == 'Z') return HistoryKey::UNDO;
-    if (modifiers == (wxMOD_CONTROL | wxMOD_SHIFT) && code == 'Z') return HistoryKey::REDO;
-    if (modifiers == wxMOD_CONTROL && code == 'Y') return HistoryKey::REDO;
+    if (modifiers != wxMOD_CONTROL && modifiers != (wxMOD_CONTROL | wxMOD_SHIFT)) {
+        return HistoryKey::NONE;
+    }
+    const char letter = port::latinLetterOf(event);
+    if (letter == 'z') return modifiers == wxMOD_CONTROL ? HistoryKey::UNDO : HistoryKey::REDO;
+    if (letter == 'y' && modifiers == wxMOD_CONTROL) return HistoryKey::REDO;
     return HistoryKey::NONE;
 }
 
@@ -142,6 +145,10 @@ tamvikFrm::tamvikFrm(wxWindow* parent, int id, const wxString& title, const wxPo
     port::guardContextMenuKey(WxEdit_br_tocaka);
     port::guardContextMenuKey(WxEditKnots);
     port::guardContextMenuKey(WxSpinCtrlDegree);
+    // What the commands read is what the workflow let the user enter.
+    port::refuseWritesWhileDisabled(WxEdit_br_tocaka);
+    port::refuseWritesWhileDisabled(WxEditKnots);
+    port::refuseWritesWhileDisabled(WxSpinCtrlDegree);
     // A grab stuck on some other window must not freeze the frame or swallow its close request.
     port::giveOwnWindowGroup(this);
 }
@@ -389,6 +396,8 @@ void tamvikFrm::restore(const EditorState& state) {
     const wxString text = wxString::FromUTF8(state.countText);
     // Without a text event: the controls it would switch come back as they were.
     if (WxEdit_br_tocaka->GetValue() != text) {
+        // A disabled box refuses every write: it takes the text open, before the switches.
+        WxEdit_br_tocaka->Enable(true);
         WxEdit_br_tocaka->ChangeValue(text);
         // Where typing goes on, as after the user's own last key there.
         WxEdit_br_tocaka->SetInsertionPointEnd();
@@ -412,10 +421,19 @@ tamvikFrm::StepScope::~StepScope() {
 
 void tamvikFrm::moveInHistory(bool (EditHistory::*move)()) {
     wxWindow* const focus = FindFocus();
-    // A drag under way ends here, as its release would: its point must not jump back under the
-    // pointer with the next motion.
+    // An input method's composition still open in the box would land in the text the move puts
+    // there.
+    port::dropComposition(focus);
+    // A drag under way ends here: its point must not jump back under the pointer with the next
+    // motion. Undo takes the drag back as the step it is; redo drops it instead, the point back
+    // where the press found it, since recording it would drop what redo brings back.
+    const bool dragged = glCanvas->dragging;
     glCanvas->EndDrag();
-    recordStep();
+    if (dragged && move == &EditHistory::redo) {
+        restore(history.state());
+    } else {
+        recordStep();
+    }
     if (!(history.*move)()) return;
     restore(history.state());
     keepFocusUsable(focus);

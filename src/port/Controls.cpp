@@ -136,7 +136,53 @@ protected:
     }
 };
 
+// A disabled text box or spin control keeps what it holds, whoever writes. GTK inserts a paste when
+// the clipboard's owner answers, which may be after the box was disabled (gtk/gtkentry.c,
+// paste_received, for Ctrl+V and the middle button alike), and AT-SPI's EditableText and Value
+// write a widget whatever its sensitivity (gtk/a11y/gtkentryaccessible.c, set_text_contents and
+// insert_text; gtk/a11y/gtkspinbuttonaccessible.c, set_current_value). Every such write passes the
+// entry's insert-text and delete-text signals, stopped here while the widget is insensitive; a
+// spin's value set through its adjustment is taken back to the last one it had while sensitive.
+// The same in 3.24.38 and 3.24.49; no upstream report was found. Can go once GTK refuses writes to
+// an insensitive entry.
+void refuseInsertWhileDisabled(GtkEditable* editable, gchar*, gint, gpointer, gpointer) {
+    if (!gtk_widget_is_sensitive(GTK_WIDGET(editable))) {
+        g_signal_stop_emission_by_name(editable, "insert-text");
+    }
+}
+
+void refuseDeleteWhileDisabled(GtkEditable* editable, gint, gint, gpointer) {
+    if (!gtk_widget_is_sensitive(GTK_WIDGET(editable))) {
+        g_signal_stop_emission_by_name(editable, "delete-text");
+    }
+}
+
+const char* const ALLOWED_VALUE_KEY = "bspline-allowed-value";
+
+void keepValueWhileDisabled(GtkSpinButton* spin, gpointer) {
+    auto* allowed = static_cast<double*>(g_object_get_data(G_OBJECT(spin), ALLOWED_VALUE_KEY));
+    const double value = gtk_spin_button_get_value(spin);
+    if (gtk_widget_is_sensitive(GTK_WIDGET(spin))) {
+        *allowed = value;
+    } else if (value != *allowed) {
+        // Emits value-changed once more, with the value it had, which this leaves alone.
+        gtk_spin_button_set_value(spin, *allowed);
+    }
+}
+
 }  // namespace
+
+void port::refuseWritesWhileDisabled(wxWindow* control) {
+    GtkWidget* widget = control->GetHandle();
+    g_signal_connect(widget, "insert-text", G_CALLBACK(refuseInsertWhileDisabled), nullptr);
+    g_signal_connect(widget, "delete-text", G_CALLBACK(refuseDeleteWhileDisabled), nullptr);
+    if (GTK_IS_SPIN_BUTTON(widget)) {
+        auto* allowed = g_new(double, 1);
+        *allowed = gtk_spin_button_get_value(GTK_SPIN_BUTTON(widget));
+        g_object_set_data_full(G_OBJECT(widget), ALLOWED_VALUE_KEY, allowed, g_free);
+        g_signal_connect(widget, "value-changed", G_CALLBACK(keepValueWhileDisabled), nullptr);
+    }
+}
 
 void port::guardContextMenuKey(wxWindow* box) {
     g_signal_connect(box->GetHandle(), "popup-menu", G_CALLBACK(popUpEntryMenu), nullptr);

@@ -11,6 +11,7 @@
 class wxFrame;
 class wxGLCanvas;
 class wxGLContext;
+class wxKeyEvent;
 class wxPoint;
 class wxSize;
 class wxSpinCtrl;
@@ -65,6 +66,10 @@ void holdOnDesktop(wxFrame* frame, const wxSize& outer, const wxSize& least);
 // popup that failed to show.
 void guardContextMenuKey(wxWindow* box);
 
+// A text box or spin control keeps its text and value while it is disabled, whoever writes: a
+// paste that arrives late, a screen reader. The program itself writes to it only while enabled.
+void refuseWritesWhileDisabled(wxWindow* control);
+
 // The frame's window group is its own, so that a grab stuck elsewhere cannot freeze it.
 void giveOwnWindowGroup(wxWindow* frame);
 
@@ -79,6 +84,17 @@ wxStaticText* newOneLineLabel(wxWindow* parent, wxWindowID id, const wxString& l
 wxSpinCtrl* newCompactSpinCtrl(wxWindow* parent, wxWindowID id, const wxString& value,
                                const wxPoint& pos, const wxSize& size, long style, int min, int max,
                                int initial, const wxString& name);
+
+// The keyboard (Keyboard.cpp)
+
+// The Latin letter, in lower case, that a key press stands for in a shortcut, or 0: the key's
+// letter in the active layout group where that is Latin, else its letter in the first group
+// where it is one, as the desktop's own shortcuts go by.
+char latinLetterOf(const wxKeyEvent& event);
+
+// An input method's composition under way in the text box with the focus is dropped, so that it
+// can no longer land in the box later.
+void dropComposition(wxWindow* focus);
 
 // Assistive technology (Accessibility.cpp)
 

@@ -246,10 +246,13 @@ protected:
     // (the arrow of point i given by arrowOf), then the points and the degree confirmed. Each
     // stage is waited for before the keys of the next: a key that reaches a control the stage
     // before disables is another key.
-    testing::AssertionResult curveOfThreePoints(int steps, KeySym (*arrowOf)(int)) {
+    // Between the count confirmed and the first point, onceCounted runs if given.
+    testing::AssertionResult curveOfThreePoints(int steps, KeySym (*arrowOf)(int),
+                                                const std::function<void()>& onceCounted = {}) {
         key(XK_3);
         key(XK_Return);
         if (auto r = reached("Postavljeno je 0 od 3 tocke."); !r) return r;
+        if (onceCounted) onceCounted();
         key(XK_Tab);
         for (int i = 0; i < 3; ++i) {
             for (int j = 0; j < steps; ++j) key(arrowOf(i), true);
@@ -353,6 +356,54 @@ TEST_F(ScreenReaderTest, TheCanvasDescriptionFollowsTheWorkflowFromTheKeyboard) 
     key(XK_space);
     EXPECT_TRUE(describedAs("Nema tocaka. Upisite broj tocaka i potvrdite ga."))
         << descriptionOf(canvas);
+}
+
+// A screen reader's writes go where a user's typing could not: into the count box once the count
+// is confirmed, into the degree's spin that stays disabled. They change nothing, and the curve is
+// the one of the count and the degree the workflow confirmed.
+TEST_F(ScreenReaderTest, WritesToTheDisabledCountBoxAndSpinChangeNothing) {
+    const auto textOf = [](AtspiAccessible* a) {
+        AtspiText* text = atspi_accessible_get_text_iface(a);
+        atspi_accessible_clear_cache(a);
+        const std::string s = owned(atspi_text_get_text(text, 0, -1, nullptr));
+        g_object_unref(text);
+        return s;
+    };
+    const auto valueOf = [](AtspiAccessible* a) {
+        AtspiValue* value = atspi_accessible_get_value_iface(a);
+        const double v = atspi_value_get_current_value(value, nullptr);
+        g_object_unref(value);
+        return v;
+    };
+    const auto writeAll = [this, &textOf, &valueOf] {
+        AtspiAccessible* box = find(ATSPI_ROLE_TEXT, "Broj tocaka");
+        AtspiAccessible* spin = find(ATSPI_ROLE_SPIN_BUTTON, "Stupanj krivulje");
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(spin, nullptr);
+        EXPECT_FALSE(hasState(box, ATSPI_STATE_SENSITIVE)) << "the count box is disabled";
+        EXPECT_FALSE(hasState(spin, ATSPI_STATE_SENSITIVE)) << "the spin is disabled";
+        for (AtspiAccessible* a : {box, spin}) {
+            AtspiEditableText* editable = atspi_accessible_get_editable_text_iface(a);
+            ASSERT_NE(editable, nullptr);
+            atspi_editable_text_set_text_contents(editable, "52", nullptr);
+            atspi_editable_text_insert_text(editable, 0, "4", 1, nullptr);
+            atspi_editable_text_delete_text(editable, 0, 1, nullptr);
+            g_object_unref(editable);
+        }
+        AtspiValue* value = atspi_accessible_get_value_iface(spin);
+        ASSERT_NE(value, nullptr);
+        atspi_value_set_current_value(value, 100, nullptr);
+        g_object_unref(value);
+        pump(200);
+        EXPECT_EQ(textOf(box), "3");
+        EXPECT_EQ(textOf(spin), "2");
+        EXPECT_EQ(valueOf(spin), 2.0);
+        g_object_unref(box);
+        g_object_unref(spin);
+    };
+    ASSERT_TRUE(curveOfThreePoints(
+        6, [](int i) -> KeySym { return i == 1 ? XK_Up : XK_Right; }, writeAll));
+    writeAll();
 }
 
 TEST_F(ScreenReaderTest, ALongSweepIsReportedAFewTimesASecondNotOncePerMove) {

@@ -120,7 +120,7 @@ protected:
     }
 
     void typeKnots(const wxString& text) {
-        frame->WxEditKnots->ChangeValue(text);
+        setKnotText(text);
         press(frame->WxButtonKnots);
     }
 

@@ -313,6 +313,14 @@ void GuiTest::sendMouse(wxEventType type, int px, int py, bool left, bool right,
     canvas->GetEventHandler()->ProcessEvent(event);
 }
 
+void GuiTest::setKnotText(const wxString& text) {
+    wxTextCtrl* box = frame->WxEditKnots;
+    const bool enabled = box->IsThisEnabled();
+    box->Enable(true);
+    box->ChangeValue(text);
+    box->Enable(enabled);
+}
+
 void GuiTest::press(wxButton* button) {
     wxCommandEvent event(wxEVT_BUTTON, button->GetId());
     event.SetEventObject(button);

@@ -94,6 +94,9 @@ protected:
 
     // Pressing a button the way the toolkit reports a click.
     void press(wxButton* button);
+    // The text of the knot box, which the workflow keeps hidden and disabled: a disabled box
+    // refuses every write, so it is enabled for the moment of the write, as only a test does.
+    void setKnotText(const wxString& text);
 
     // The canvas's pixels as they are on screen after the last paint.
     Image grabCanvas();

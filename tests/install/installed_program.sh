@@ -21,17 +21,17 @@ entry="$prefix/share/applications/bspline-refine.desktop"
 [[ -x "$program" ]] || fail "no executable at bin/bspline-refine"
 [[ -f "$entry" ]] || fail "no desktop entry at share/applications/bspline-refine.desktop"
 
-# Errors and warnings fail; hints (such as two main categories) are advice only.
+# Clean, hints included: two main categories, say, would show the entry twice in some menus.
 [[ -x "$validate" ]] || fail "desktop-file-validate not found (package desktop-file-utils)"
 report=$("$validate" "$entry" 2>&1) || fail "desktop-file-validate: $report"
-if grep -E ': (error|warning):' <<<"$report"; then fail "desktop-file-validate complains"; fi
+if grep -E ': (error|warning|hint):' <<<"$report"; then fail "desktop-file-validate complains"; fi
 
 key() { sed -n "s/^$1=//p" "$entry"; }
 [[ "$(key Name)" == "$title" ]] || fail "Name is '$(key Name)'"
 [[ -n "$(key Comment)" ]] || fail "no Comment"
 [[ "$(key Type)" == Application ]] || fail "Type is '$(key Type)'"
 [[ "$(key Exec)" == bspline-refine ]] || fail "Exec is '$(key Exec)'"
-for category in Graphics Education; do
+for category in Graphics VectorGraphics; do
   [[ ";$(key Categories)" == *";$category;"* ]] || fail "Categories lack $category"
 done
 

@@ -366,7 +366,7 @@ void RandomSession::knotsOk() {
     if (splitAtCommas(list).size() > MAX_KNOTS) ++figures.longKnotLists;
     note("knots OK with \"" + list.substr(0, 60) + (list.size() > 60 ? "...\"" : "\"") + " (" +
          std::to_string(splitAtCommas(list).size()) + " pieces)");
-    frame->WxEditKnots->ChangeValue(wxString::FromUTF8(list));
+    setKnotText(wxString::FromUTF8(list));
     press(frame->WxButtonKnots);
     model.knotsOk(list);
     ++figures.delivered;

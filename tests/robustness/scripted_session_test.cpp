@@ -23,7 +23,7 @@ protected:
         sendMouse(wxEVT_LEFT_UP, px, py);
     }
     void knots(const wxString& list) {
-        frame->WxEditKnots->ChangeValue(list);
+        setKnotText(list);
         press(frame->WxButtonKnots);
     }
 };

@@ -120,9 +120,17 @@ void WorkflowModel::apply(const Change& change, bool forward) {
 }
 
 void WorkflowModel::moveInHistory(bool forward) {
+    const bool dragged = dragging;
     dragging = false;
     dragIndex = -1;
-    recordStep();
+    if (dragged && forward) {
+        // Redo drops a drag under way: back to what the press began with.
+        setScalars(committed);
+        points = committedPoints;
+        knots = committedKnots;
+    } else {
+        recordStep();
+    }
     if (forward && applied < changes.size()) apply(changes[applied++], true);
     if (!forward && applied > 0) apply(changes[--applied], false);
 }

@@ -64,7 +64,8 @@ public:
     // Ctrl+Z and Ctrl+Shift+Z (or Ctrl+Y). A step is what changed between two of the window's
     // boundaries: before and after each command, at each left press, after a press that placed a
     // point and after a drag's release. What changed since the last one (typing in the count
-    // box) becomes a step of its own before undo or redo acts, and a drag under way ends.
+    // box) becomes a step of its own before undo or redo acts, and a drag under way ends: undo
+    // takes it back as a step, redo drops it, its point back where the press found it.
     void undo();
     void redo();
     // The window forgot its oldest steps for its memory budget: the model forgets as many.

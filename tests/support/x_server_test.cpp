@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -64,11 +66,14 @@ void PrintTo(const ServerCase& c, std::ostream* os) { *os << c.name; }
 
 class TestXServer : public testing::TestWithParam<ServerCase> {};
 
-// with-display's server, its display number told by the command it runs on it.
-std::string withDisplay(std::unique_ptr<Child>& script) {
+// with-display's server, its display number told by the command it runs on it; its temporary
+// files in tmpdir where given.
+std::string withDisplay(std::unique_ptr<Child>& script, const std::string& tmpdir = "") {
+    std::vector<std::string> env = {"TEST_DISPLAY"};
+    if (!tmpdir.empty()) env.push_back("TMPDIR=" + tmpdir);
     script = std::make_unique<Child>(
         std::vector<std::string>{WITH_DISPLAY, "bash", "-c", "echo \"$DISPLAY\" >&2; sleep 60"},
-        std::vector<std::string>{"TEST_DISPLAY"});
+        env);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (script->errors().find('\n') == std::string::npos &&
            std::chrono::steady_clock::now() < end) {
@@ -108,3 +113,22 @@ INSTANTIATE_TEST_SUITE_P(Servers, TestXServer, testing::ValuesIn(SERVERS),
                          [](const testing::TestParamInfo<ServerCase>& test) {
                              return std::string(test.param.name);
                          });
+
+// A harness kills a test's with-display with SIGKILL when the test times out or its case ends
+// (the child's group, as ProgramRun does), and no trap runs then: with-display leaves nothing in
+// the temporary folder all the same, once its server has started.
+TEST(WithDisplay, KilledLeavesNothingInTheTemporaryFolder) {
+    char pattern[] = "/tmp/with-display-test.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path tmpdir = pattern;
+    {
+        std::unique_ptr<Child> script;
+        ASSERT_FALSE(withDisplay(script, tmpdir.string()).empty()) << "Xvfb did not start";
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(tmpdir)) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::filesystem::remove_all(tmpdir);
+    EXPECT_TRUE(left.empty()) << "left behind: " << testing::PrintToString(left);
+}

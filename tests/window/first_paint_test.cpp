@@ -7,14 +7,18 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -106,29 +110,56 @@ Start parse(const std::string& line) {
     return start;
 }
 
+// A start that has not told its line by then is stuck: it is ended and counted, and the others go
+// on. A start takes a few seconds, under load some ten.
+constexpr int START_DEADLINE_MS = 45000;
+
 // Every start in a process of its own (Xlib keeps one error handler for a whole process), at most
-// AT_ONCE at a time; each tells its line through a pipe.
-std::vector<Start> runStarts(const std::string& fonts) {
-    std::vector<Start> starts(STARTS);
+// atOnce at a time; each tells its line through a pipe within deadlineMs or is killed, with the
+// X server it started (both in the start's process group).
+std::vector<Start> runStarts(int count, int atOnce, int deadlineMs,
+                             const std::function<std::string(int)>& oneStart) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<Start> starts(count);
     struct Running {
         pid_t pid;
         int fd;
         int index;
+        Clock::time_point deadline;
     };
     std::vector<Running> running;
     const auto collect = [&](const Running& r) {
         std::string line;
         char buffer[256];
-        ssize_t n = 0;
-        while ((n = read(r.fd, buffer, sizeof buffer)) > 0) line.append(buffer, n);
+        bool stuck = false;
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(r.deadline - Clock::now());
+            pollfd p{r.fd, POLLIN, 0};
+            // A start that told its line in time and is read late is no stuck one.
+            if (poll(&p, 1, static_cast<int>(std::max<long long>(0, left.count()))) == 0) {
+                stuck = true;
+                break;
+            }
+            const ssize_t n = read(r.fd, buffer, sizeof buffer);
+            if (n <= 0) break;
+            line.append(buffer, n);
+        }
         close(r.fd);
+        if (stuck) kill(-r.pid, SIGKILL);
         int status = 0;
         waitpid(r.pid, &status, 0);
-        starts[r.index] =
-            line.empty() ? Start{false, -1, 0, false, " the start ended early"} : parse(line);
+        if (stuck) {
+            starts[r.index] =
+                Start{false, -1, 0, false,
+                      " the start told nothing within " + std::to_string(deadlineMs / 1000) + " s"};
+        } else {
+            starts[r.index] =
+                line.empty() ? Start{false, -1, 0, false, " the start ended early"} : parse(line);
+        }
     };
-    for (int i = 0; i < STARTS; ++i) {
-        if (static_cast<int>(running.size()) == AT_ONCE) {
+    for (int i = 0; i < count; ++i) {
+        if (static_cast<int>(running.size()) == atOnce) {
             // The oldest is the likeliest done.
             collect(running.front());
             running.erase(running.begin());
@@ -138,13 +169,16 @@ std::vector<Start> runStarts(const std::string& fonts) {
         if (pipe2(fds, O_CLOEXEC) != 0) break;
         const pid_t pid = fork();
         if (pid == 0) {
+            setpgid(0, 0);
             close(fds[0]);
-            const std::string line = runOneStart(fonts);
+            const std::string line = oneStart(i);
             if (write(fds[1], line.data(), line.size()) < 0) _exit(1);
             _exit(0);
         }
+        // Set on both sides, so that the group exists before any kill of it.
+        setpgid(pid, pid);
         close(fds[1]);
-        running.push_back({pid, fds[0], i});
+        running.push_back({pid, fds[0], i, Clock::now() + std::chrono::milliseconds(deadlineMs)});
     }
     for (const Running& r : running) collect(r);
     return starts;
@@ -154,7 +188,9 @@ std::vector<Start> runStarts(const std::string& fonts) {
 
 TEST(FirstPaint, UnderMetacityEveryStartShowsTheClearColourFromTheFirstPaintOn) {
     TempDir dir;
-    const std::vector<Start> starts = runStarts(cleanSystemFonts(dir.path));
+    const std::string fonts = cleanSystemFonts(dir.path);
+    const std::vector<Start> starts =
+        runStarts(STARTS, AT_ONCE, START_DEADLINE_MS, [&fonts](int) { return runOneStart(fonts); });
 
     int noWindow = 0, lostFirstPaint = 0, blackAfterWait = 0, unclean = 0;
     std::ostringstream detail;
@@ -181,4 +217,27 @@ TEST(FirstPaint, UnderMetacityEveryStartShowsTheClearColourFromTheFirstPaintOn) 
                                  << "colour " << READ_AFTER_MS << " ms after the window appeared";
     EXPECT_EQ(unclean, 0) << "starts whose program did not end with status 0 when closed";
     if (HasFailure()) ADD_FAILURE() << detail.str();
+}
+
+// One stuck start costs its deadline, not the whole run: it is ended and reported, and the starts
+// beside and after it are collected as usual.
+TEST(FirstPaint, AStuckStartIsEndedAtItsDeadline) {
+    constexpr int STUCK = 1;
+    const std::vector<Start> starts = runStarts(6, 3, 1500, [](int index) {
+        if (index == STUCK) pause();
+        return std::string("1 333 333 1");
+    });
+    ASSERT_EQ(starts.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE("start " + std::to_string(i));
+        if (i == STUCK) {
+            EXPECT_FALSE(starts[i].windowAppeared);
+            EXPECT_NE(starts[i].note.find("told nothing within"), std::string::npos)
+                << starts[i].note;
+        } else {
+            EXPECT_TRUE(starts[i].windowAppeared);
+            EXPECT_EQ(starts[i].firstPaint, 333);
+            EXPECT_TRUE(starts[i].endedCleanly);
+        }
+    }
 }

@@ -208,6 +208,29 @@ TEST_F(UndoTest, InTheCountBoxCtrlZTakesBackTheTypingAndRedoGivesItBack) {
     expectControls(Stage::Placing);
 }
 
+// GTK's own input method: Ctrl+Shift+U and hex digits compose a character, shown under way as a
+// preedit that is not yet the box's text.
+TEST_F(UndoTest, CtrlZDuringAnInputMethodsPreeditKeepsWhatWasTyped) {
+    typeInto(frame->WxEdit_br_tocaka, "12");
+    ctrlKey('u', true);
+    key('3');
+    key('7');
+    ASSERT_EQ(frame->WxEdit_br_tocaka->GetValue(), "12") << "the preedit is not the box's text yet";
+    // The composition under way is dropped; the typing is taken back.
+    undoKey();
+    sync();
+    EXPECT_EQ(frame->WxEdit_br_tocaka->GetValue(), "");
+    EXPECT_FALSE(frame->WxButton_br_tocaka->IsEnabled());
+    redoKey(true);
+    EXPECT_EQ(frame->WxEdit_br_tocaka->GetValue(), "12");
+    EXPECT_TRUE(frame->WxButton_br_tocaka->IsEnabled());
+    // Nothing composes later into the box: typing goes on from what redo brought back.
+    key('5');
+    EXPECT_EQ(frame->WxEdit_br_tocaka->GetValue(), "125");
+    undoKey();
+    EXPECT_EQ(frame->WxEdit_br_tocaka->GetValue(), "12");
+}
+
 TEST_F(UndoTest, UndoAfterADragPutsThePointBackToTheFloat) {
     driveTo(Stage::CurveShown);
     const CtrlPoint before = canvas->curve.ctrlPoints[1];
@@ -241,6 +264,43 @@ TEST_F(UndoTest, CtrlZDuringADragEndsItWithThePointBack) {
     releaseMouse();
     EXPECT_TRUE(sameBits(&canvas->curve.ctrlPoints[0], &before, sizeof before));
     EXPECT_EQ(frame->editHistory().redoSteps(), 1u);
+}
+
+TEST_F(UndoTest, RedoDuringADragPutsThePointBackAndRedoesWhatWasTakenBack) {
+    driveTo(Stage::CurveShown);
+    for (const bool withY : {true, false}) {
+        SCOPED_TRACE(withY ? "Ctrl+Y" : "Ctrl+Shift+Z");
+        const CtrlPoint first = canvas->curve.ctrlPoints[0];
+        const wxPoint from = pixelOf(first.x, first.y);
+        pressCanvas(from.x, from.y);
+        moveOverCanvas(from.x + 30, from.y + 30);
+        releaseMouse();
+        const CtrlPoint firstDragged = canvas->curve.ctrlPoints[0];
+        undoKey();
+        ASSERT_TRUE(sameBits(&canvas->curve.ctrlPoints[0], &first, sizeof first));
+        ASSERT_EQ(frame->editHistory().redoSteps(), 1u);
+
+        const CtrlPoint second = canvas->curve.ctrlPoints[1];
+        const wxPoint at = pixelOf(second.x, second.y);
+        pressCanvas(at.x, at.y);
+        ASSERT_TRUE(canvas->dragging);
+        moveOverCanvas(at.x - 40, at.y + 20);
+        redoKey(withY);
+        EXPECT_FALSE(canvas->dragging);
+        EXPECT_TRUE(sameBits(&canvas->curve.ctrlPoints[1], &second, sizeof second))
+            << "the point of the drag is back where the press found it";
+        EXPECT_TRUE(sameBits(&canvas->curve.ctrlPoints[0], &firstDragged, sizeof firstDragged))
+            << "the drag taken back is redone";
+        EXPECT_EQ(frame->editHistory().redoSteps(), 0u);
+        // The button is still held: further motions and the release move nothing.
+        moveOverCanvas(at.x + 60, at.y - 10);
+        releaseMouse();
+        EXPECT_TRUE(sameBits(&canvas->curve.ctrlPoints[1], &second, sizeof second));
+        undoKey();
+        EXPECT_TRUE(sameBits(&canvas->curve.ctrlPoints[0], &first, sizeof first))
+            << "the redone drag is the last step";
+        redoKey(withY);
+    }
 }
 
 // A key held on a control: as many presses as a held key gives in a second and a half.
