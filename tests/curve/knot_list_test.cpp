@@ -113,18 +113,7 @@ TEST(KnotList, ListLongerThanTheKnotArray) {
 }
 
 // The same table under a locale whose decimal separator is a comma.
-class KnotListDecimalComma : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const CommaLocale& comma = commaLocale();
-        ASSERT_FALSE(comma.name.empty()) << "no locale with a decimal comma: " << comma.problem;
-        scoped = std::make_unique<ScopedLocale>(comma.name);
-        ASSERT_TRUE(scoped->active()) << "setlocale refused " << comma.name;
-    }
-    void TearDown() override { scoped.reset(); }
-
-    std::unique_ptr<ScopedLocale> scoped;
-};
+class KnotListDecimalComma : public CommaLocaleTest {};
 
 TEST_F(KnotListDecimalComma, ReadsTheSameAsInTheCLocale) {
     // The locale is really in force: the C library's own reader now wants a comma.

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 int Image::count(const std::function<bool(int, int, int)>& test) const {
     return countIn(0, 0, width, height, test);
@@ -31,6 +32,43 @@ int Image::countIn(int x0, int y0, int x1, int y1,
 bool isRed(int r, int g, int b) { return r > 150 && g < 90 && b < 90; }
 bool isGreen(int r, int g, int b) { return g > 150 && r < 90 && b < 90; }
 bool isWhite(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
+
+int whiteSpots(const Image& image) {
+    constexpr int REACH = 3;
+    std::vector<char> seen(image.rgb.size(), 0);
+    int spots = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * image.width + x;
+            if (seen[at] || !isWhite(image.red(x, y), image.green(x, y), image.blue(x, y))) {
+                continue;
+            }
+            ++spots;
+            std::vector<std::pair<int, int>> todo = {{x, y}};
+            seen[at] = 1;
+            while (!todo.empty()) {
+                const auto [px, py] = todo.back();
+                todo.pop_back();
+                // The polygon's line cuts a spot in two; pixels this close are one spot.
+                for (int dy = -REACH; dy <= REACH; ++dy) {
+                    for (int dx = -REACH; dx <= REACH; ++dx) {
+                        const int nx = px + dx;
+                        const int ny = py + dy;
+                        if (nx < 0 || ny < 0 || nx >= image.width || ny >= image.height) continue;
+                        const std::size_t n = static_cast<std::size_t>(ny) * image.width + nx;
+                        if (seen[n] ||
+                            !isWhite(image.red(nx, ny), image.green(nx, ny), image.blue(nx, ny))) {
+                            continue;
+                        }
+                        seen[n] = 1;
+                        todo.push_back({nx, ny});
+                    }
+                }
+            }
+        }
+    }
+    return spots;
+}
 
 struct GuiTest::PaintLog {
     int count = 0;

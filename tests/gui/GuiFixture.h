@@ -42,6 +42,8 @@ struct Image {
 bool isRed(int r, int g, int b);
 bool isGreen(int r, int g, int b);
 bool isWhite(int r, int g, int b);
+// White spots on the canvas: each control point is one, as long as no two touch.
+int whiteSpots(const Image& image);
 
 class GuiTest : public ::testing::Test {
 protected:

@@ -39,6 +39,7 @@
 #include "GuiFixture.h"
 #include "InputMarker.h"
 #include "RealInput.h"
+#include "SessionPlan.h"
 #include "WorkflowModel.h"
 
 // Last: X11's macros would clash with the test framework's names.
@@ -46,9 +47,8 @@
 
 namespace {
 
-constexpr int DEFAULT_ACTIONS = 160;
 constexpr int BLOCK = 80;
-const std::uint64_t DEFAULT_SEEDS[] = {1, 4};
+const SessionPlan PLAN{"REAL_INPUT", {1, 4}, 160};
 constexpr std::size_t LOG_LENGTH = 30;
 // How long the toolkit may take to handle the input before a check.
 constexpr auto HANDLING = std::chrono::seconds(5);
@@ -62,18 +62,6 @@ using Clock = std::chrono::steady_clock;
 
 long seconds(Clock::duration d) {
     return static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(d).count());
-}
-
-std::vector<std::uint64_t> sessionSeeds() {
-    if (const char* seed = std::getenv("REAL_INPUT_SEED")) {
-        return {std::strtoull(seed, nullptr, 10)};
-    }
-    return std::vector<std::uint64_t>(std::begin(DEFAULT_SEEDS), std::end(DEFAULT_SEEDS));
-}
-
-int sessionActions() {
-    if (const char* count = std::getenv("REAL_INPUT_ACTIONS")) return std::atoi(count);
-    return DEFAULT_ACTIONS;
 }
 
 // Counts the modal dialogs on screen and keeps the open ones; they still open.
@@ -734,7 +722,7 @@ TEST_P(RealRandomSession, WindowKeepsAnsweringRealInputAsTheModelSays) {
     ErrorOutput errors;
     RealInput input;
     ASSERT_TRUE(input.ok()) << "no XTest on this display";
-    const int actions = sessionActions();
+    const int actions = PLAN.actionsToPlay();
     Session session(frame, input, errors, GetParam(), actions,
                     DEADLINE_BASE + DEADLINE_PER_ACTION * actions);
     const Watchdog watchdog(session.deadlineAt() + LAST_WORD, [&] {
@@ -771,6 +759,6 @@ TEST_P(RealRandomSession, WindowKeepsAnsweringRealInputAsTheModelSays) {
     EXPECT_GE(session.probes, actions / BLOCK);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RealRandomSession, ::testing::ValuesIn(sessionSeeds()));
+INSTANTIATE_TEST_SUITE_P(Seeds, RealRandomSession, ::testing::ValuesIn(PLAN.seedsToPlay()));
 
 }  // namespace

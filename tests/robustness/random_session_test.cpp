@@ -20,25 +20,13 @@
 #include <vector>
 
 #include "GuiFixture.h"
+#include "SessionPlan.h"
 #include "WorkflowModel.h"
 
 namespace {
 
-constexpr int DEFAULT_ACTIONS = 4000;
-const std::uint64_t DEFAULT_SEEDS[] = {1, 2, 3, 20240607};
+const SessionPlan PLAN{"ROBUSTNESS", {1, 2, 3, 20240607}, 4000};
 constexpr std::size_t LOG_LENGTH = 25;
-
-std::vector<std::uint64_t> sessionSeeds() {
-    if (const char* seed = std::getenv("ROBUSTNESS_SEED")) {
-        return {std::strtoull(seed, nullptr, 10)};
-    }
-    return std::vector<std::uint64_t>(std::begin(DEFAULT_SEEDS), std::end(DEFAULT_SEEDS));
-}
-
-int sessionActions() {
-    if (const char* count = std::getenv("ROBUSTNESS_ACTIONS")) return std::atoi(count);
-    return DEFAULT_ACTIONS;
-}
 
 // Counts of every kind a user might type: ordinary ones, the capacity's edges, overflowing,
 // negative, signed, padded, trailing junk, not numbers at all, and last an Arabic-Indic three and
@@ -657,7 +645,7 @@ std::string RandomSession::play(std::uint64_t seed, int actions) {
 
 TEST_P(RandomSession, WindowFollowsTheWorkflowModel) {
     const std::uint64_t seed = GetParam();
-    const int actions = sessionActions();
+    const int actions = PLAN.actionsToPlay();
     const std::string failed = play(seed, actions);
     if (!failed.empty()) {
         ADD_FAILURE() << failed;
@@ -675,6 +663,6 @@ TEST_P(RandomSession, WindowFollowsTheWorkflowModel) {
     EXPECT_GT(figures.delivered, actions / 2) << "seed " << seed;
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomSession, ::testing::ValuesIn(sessionSeeds()));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomSession, ::testing::ValuesIn(PLAN.seedsToPlay()));
 
 }  // namespace

@@ -6,6 +6,9 @@
 // it fails when none can be built (the locale sources come with the package "locales"); it is
 // never skipped.
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 
 struct CommaLocale {
@@ -29,4 +32,19 @@ public:
 private:
     std::string previous_;
     bool active_ = false;
+};
+
+// Each test of a fixture derived from this one runs under the comma locale.
+class CommaLocaleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const CommaLocale& comma = commaLocale();
+        ASSERT_FALSE(comma.name.empty()) << "no locale with a decimal comma: " << comma.problem;
+        scoped = std::make_unique<ScopedLocale>(comma.name);
+        ASSERT_TRUE(scoped->active()) << "setlocale refused " << comma.name;
+    }
+    void TearDown() override { scoped.reset(); }
+
+private:
+    std::unique_ptr<ScopedLocale> scoped;
 };

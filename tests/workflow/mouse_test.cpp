@@ -2,6 +2,7 @@
 // right button, the held rule for motion, and the coordinate readout.
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -717,4 +718,60 @@ TEST_F(MouseTest, ReadoutsNewSizeLeavesTheWindowsLayoutAlone) {
             << "the readout was not laid out";
     }
     EXPECT_EQ(window.count, 0);
+}
+
+namespace {
+
+// The toolkit's handler of every GDK event, with the canvas's window unrealised at the first
+// empty event, the one the motion workaround queues as it reads a motion for the canvas, and the
+// empty events after it counted.
+struct UnrealiseAtEmptyEvent {
+    GtkWidget* drawing = nullptr;
+    bool unrealised = false;
+    int emptyAfter = 0;
+
+    static void handle(GdkEvent* event, gpointer data) {
+        auto* self = static_cast<UnrealiseAtEmptyEvent*>(data);
+        if (event->type == GDK_NOTHING) {
+            if (self->unrealised) {
+                ++self->emptyAfter;
+            } else {
+                gtk_widget_unrealize(self->drawing);
+                self->unrealised = true;
+            }
+        }
+        gtk_main_do_event(event);
+    }
+};
+
+}  // namespace
+
+// A motion read for the canvas queues an empty event at once and a release of one for later. The
+// release still pending when the canvas's window goes is removed with it: no empty event comes
+// after, as one would from a release that outlived the canvas.
+TEST_F(MouseTest, AReleaseStillPendingGoesWithTheCanvasWindow) {
+    startPlacing(1);
+    moveOverCanvas(150, 150);
+    UnrealiseAtEmptyEvent watch;
+    watch.drawing = canvas->m_wxwindow;
+    ASSERT_NE(watch.drawing, nullptr);
+    gdk_event_handler_set(&UnrealiseAtEmptyEvent::handle, &watch, nullptr);
+    sendMotionsOverCanvas({{200, 200}});
+    // GLib's own loop: the toolkit's yield would put its own handler in place of the test's.
+    const auto pump = [](const std::function<bool()>& done, std::chrono::milliseconds wait) {
+        const auto end = std::chrono::steady_clock::now() + wait;
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
+        }
+    };
+    pump([&] { return watch.unrealised; }, std::chrono::seconds(3));
+    const bool unrealised = watch.unrealised;
+    // Long enough for an idle release to run many times over.
+    pump([] { return false; }, std::chrono::milliseconds(300));
+    // Back to GTK's own handler, as gtk_init sets it.
+    gdk_event_handler_set(
+        +[](GdkEvent* event, gpointer) { gtk_main_do_event(event); }, nullptr, nullptr);
+    gtk_widget_realize(watch.drawing);
+    ASSERT_TRUE(unrealised) << "no motion for the canvas was read";
+    EXPECT_EQ(watch.emptyAfter, 0) << "a release ran after the canvas's window was gone";
 }

@@ -231,21 +231,16 @@ TEST(CoordinateReadout, PrintsSixDecimalsWithAPoint) {
     }
 }
 
-class UnderCommaLocale : public ::testing::Test {
+class UnderCommaLocale : public CommaLocaleTest {
 protected:
     void SetUp() override {
-        const CommaLocale& comma = commaLocale();
-        ASSERT_FALSE(comma.name.empty()) << "no locale with a decimal comma: " << comma.problem;
-        scoped = std::make_unique<ScopedLocale>(comma.name);
-        ASSERT_TRUE(scoped->active()) << "setlocale refused " << comma.name;
+        CommaLocaleTest::SetUp();
+        if (HasFatalFailure()) return;
         // Proof that the locale bites: printf itself now writes a comma.
         char printed[16];
         std::snprintf(printed, sizeof printed, "%.1f", 1.5);
         ASSERT_STREQ(printed, "1,5");
     }
-    void TearDown() override { scoped.reset(); }
-
-    std::unique_ptr<ScopedLocale> scoped;
 };
 
 TEST_F(UnderCommaLocale, CountReadingIsUnchanged) { expectCountTable(); }

@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "WorkflowFixture.h"
@@ -28,44 +27,6 @@ struct Seen {
 // An empty vector's data may be null, which memcmp must never see.
 bool sameBits(const void* a, const void* b, std::size_t size) {
     return size == 0 || std::memcmp(a, b, size) == 0;
-}
-
-// White spots on the canvas: each control point is one, as long as no two touch.
-int whiteSpots(const Image& image) {
-    constexpr int REACH = 3;
-    std::vector<char> seen(image.rgb.size(), 0);
-    int spots = 0;
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            const std::size_t at = static_cast<std::size_t>(y) * image.width + x;
-            if (seen[at] || !isWhite(image.red(x, y), image.green(x, y), image.blue(x, y))) {
-                continue;
-            }
-            ++spots;
-            std::vector<std::pair<int, int>> todo = {{x, y}};
-            seen[at] = 1;
-            while (!todo.empty()) {
-                const auto [px, py] = todo.back();
-                todo.pop_back();
-                // The polygon's line cuts a spot in two; pixels this close are one spot.
-                for (int dy = -REACH; dy <= REACH; ++dy) {
-                    for (int dx = -REACH; dx <= REACH; ++dx) {
-                        const int nx = px + dx;
-                        const int ny = py + dy;
-                        if (nx < 0 || ny < 0 || nx >= image.width || ny >= image.height) continue;
-                        const std::size_t n = static_cast<std::size_t>(ny) * image.width + nx;
-                        if (seen[n] ||
-                            !isWhite(image.red(nx, ny), image.green(nx, ny), image.blue(nx, ny))) {
-                            continue;
-                        }
-                        seen[n] = 1;
-                        todo.push_back({nx, ny});
-                    }
-                }
-            }
-        }
-    }
-    return spots;
 }
 
 class UndoTest : public WorkflowTest {
