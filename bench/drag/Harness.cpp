@@ -205,6 +205,12 @@ void Input::click(int x, int y) {
     XSync(dpy, False);
 }
 
+void Input::wheelUp() {
+    XTestFakeButtonEvent(dpy, 4, True, CurrentTime);
+    XTestFakeButtonEvent(dpy, 4, False, CurrentTime);
+    XSync(dpy, False);
+}
+
 void Input::type(const std::string& text) {
     for (char c : text) {
         const KeyCode code = XKeysymToKeycode(dpy, XK_0 + (c - '0'));

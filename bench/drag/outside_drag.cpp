@@ -2,8 +2,10 @@
 // GLU reference run in a private Xvfb, fed the same real XTest input, every frame timed at its
 // buffer swap by the swap timer library loaded into both. Prints medians and ratios.
 //
-// Usage: outside_drag [--quick] [--n=N]
-//   --quick (or BSPLINE_BENCH_QUICK=1): fewer rounds and shorter phases; --n=N: that size only.
+// Usage: outside_drag [--quick] [--n=N] [--zoom=NOTCHES]
+//   --quick (or BSPLINE_BENCH_QUICK=1): fewer rounds and shorter phases; --n=N: that size only;
+//   --zoom=NOTCHES: the editor zoomed in by that many wheel notches over the point it drags (10
+//   for scale 10, 20 for 100), the bare reference drawing the same view.
 //
 // Editor and bare reference are measured in alternating rounds; each pair of rounds gives one
 // ratio per figure, printed as the pairs' median with their quartiles. Rounds go on until the
@@ -45,6 +47,7 @@ constexpr int MEMORY_DRAGS = 1000;
 struct Settings {
     bool quick = false;
     int only = 0;  // the one size measured, or 0 for all
+    int zoom = 0;  // wheel notches zoomed in
     int minRounds = 5;
     int maxRounds = 15;
     double maxSecondsPerSize = 60.0;
@@ -75,6 +78,7 @@ Settings settingsFrom(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0) set.quick = true;
         if (std::strncmp(argv[i], "--n=", 4) == 0) set.only = std::atoi(argv[i] + 4);
+        if (std::strncmp(argv[i], "--zoom=", 7) == 0) set.zoom = std::atoi(argv[i] + 7);
     }
     if (set.quick) {
         set.minRounds = 3;
@@ -122,7 +126,8 @@ struct Row {
 // drawing.
 bool measureSize(int n, const Settings& set, const Executables& exe, const std::string& display,
                  Input& in, Row& row, std::array<Memory, 2>& memory) {
-    const Setup setup = plan(n);
+    Setup setup = plan(n);
+    zoomIn(setup, set.zoom);
     const int closed = n >= 3074 ? set.closedMotionsLarge : set.closedMotions;
     Program editor;
     EditorView view;
@@ -201,9 +206,10 @@ void printHeader(const std::string& display, const Settings& set) {
         "\nOutside drag: real editor and bare Xlib+GLX+GLU reference in Xvfb %s, XTest input,\n"
         "frames timed at glXSwapBuffers; editor and bare in alternating pairs of rounds, %d to "
         "%d per size (or %.0f s), until the pairs' quartiles stay within %.0f%% of their "
-        "median%s\n",
+        "median%s; view at scale %g%s\n",
         display.c_str(), set.minRounds, set.maxRounds, set.maxSecondsPerSize,
-        100.0 * ROUND_TOLERANCE, set.quick ? " (quick)" : "");
+        100.0 * ROUND_TOLERANCE, set.quick ? " (quick)" : "", zoomScale(set.zoom),
+        set.zoom > 0 ? " (zoomed with the wheel over the dragged point)" : "");
     std::fflush(stdout);
 }
 
