@@ -12,16 +12,15 @@ int BSplineCurve::elevateDegree(int) { return 0; }
 
 int BSplineCurve::decreaseDegree(int) { return 0; }
 
-bool hitsPoint(double x, double y, const CtrlPoint& p) {
+bool hitsPoint(double x, double y, const CtrlPoint& p, double tolerance) {
     const double px = p.x;
     const double py = p.y;
-    return x > px - PICK_TOLERANCE && x < px + PICK_TOLERANCE && y > py - PICK_TOLERANCE &&
-           y < py + PICK_TOLERANCE;
+    return x > px - tolerance && x < px + tolerance && y > py - tolerance && y < py + tolerance;
 }
 
-int pickPoint(double x, double y, const CtrlPoint* points, int count) {
+int pickPoint(double x, double y, const CtrlPoint* points, int count, double tolerance) {
     for (int i = 0; i < count; ++i) {
-        if (hitsPoint(x, y, points[i])) return i;
+        if (hitsPoint(x, y, points[i], tolerance)) return i;
     }
     return -1;
 }

@@ -54,10 +54,12 @@ static_assert(sizeof(BSplineCurve) ==
                       sizeof(BSplineCurve::placedCount) + sizeof(BSplineCurve::degree),
               "the curve must have no padding");
 
-// Whether (x, y) lies strictly inside the pick square of p; NaN never hits.
-bool hitsPoint(double x, double y, const CtrlPoint& p);
+// Whether (x, y) lies strictly inside the pick square of p, of half side tolerance; NaN never
+// hits. Zoomed in, the square shrinks with the view (View.h, pickTolerance).
+bool hitsPoint(double x, double y, const CtrlPoint& p, double tolerance = PICK_TOLERANCE);
 // Index of the first of the count points that (x, y) hits, or -1.
-int pickPoint(double x, double y, const CtrlPoint* points, int count);
+int pickPoint(double x, double y, const CtrlPoint* points, int count,
+              double tolerance = PICK_TOLERANCE);
 
 // knots[i] = i for i < count.
 void fillUniformKnots(float* knots, int count);

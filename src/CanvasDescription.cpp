@@ -1,6 +1,9 @@
 #include "CanvasDescription.h"
 
+#include <cmath>
 #include <string>
+
+#include "View.h"
 
 namespace {
 
@@ -13,6 +16,16 @@ const char* pointsAfter(int n) {
 
 // "1 put", "3 puta", "11 puta", "21 put".
 const char* times(int n) { return n % 10 == 1 && n % 100 != 11 ? "put" : "puta"; }
+
+// The scale as a reader says it: one decimal, with a comma, below 10 ("1,3", "7,9"), whole from
+// there on ("13", "1000"), and no ",0" ("2", "10").
+std::string scaleWords(int level) {
+    const double scale = zoomScale(level);
+    const long tenths = scale < 9.95 ? std::lround(scale * 10) : std::lround(scale) * 10;
+    std::string words = std::to_string(tenths / 10);
+    if (tenths % 10 != 0) words += "," + std::to_string(tenths % 10);
+    return words;
+}
 
 }  // namespace
 
@@ -30,6 +43,14 @@ std::string describeCanvas(const CanvasFacts& f) {
         text = "Postavljeno je " + std::to_string(f.placedCount) + " od " +
                std::to_string(f.pointCount) + " " + pointsAfter(f.pointCount) + ".";
         if (f.placedCount >= f.pointCount) text += " Krivulja jos nije nacrtana.";
+    }
+    if (f.zoomLevel > 0) {
+        const std::string scale = scaleWords(f.zoomLevel);
+        // "puta" after a decimal; after a whole number as after a count of refinements.
+        const bool whole = scale.find(',') == std::string::npos;
+        text += " Prikaz je uvecan " + scale + " " +
+                (whole ? times(static_cast<int>(std::lround(zoomScale(f.zoomLevel)))) : "puta") +
+                ".";
     }
     if (f.cursorOn >= 0) {
         const std::string point = std::to_string(f.cursorOn + 1);

@@ -14,11 +14,13 @@ struct CanvasFacts {
     // The point the keyboard cursor is on, or -1; and whether the keyboard picked it.
     int cursorOn = -1;
     bool picked = false;
+    // Zoom notches in from the whole square (View.h).
+    int zoomLevel = 0;
 
     bool operator==(const CanvasFacts& o) const {
         return pointCount == o.pointCount && placedCount == o.placedCount &&
                curveDrawn == o.curveDrawn && degree == o.degree && refinements == o.refinements &&
-               cursorOn == o.cursorOn && picked == o.picked;
+               cursorOn == o.cursorOn && picked == o.picked && zoomLevel == o.zoomLevel;
     }
     bool operator!=(const CanvasFacts& o) const { return !(*this == o); }
 };

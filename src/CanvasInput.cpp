@@ -6,12 +6,20 @@ CanvasInput::CanvasInput(Members members, Host& canvas) : m(members), host(canva
 
 CanvasInput::State CanvasInput::state() const {
     if (keyboardPick && m.dragging) return State::KEY_MOVING;
+    if (panning) return State::PANNING;
     if (m.mouseButton == 2) return State::ROTATING;
     if (m.mouseButton == 1) return m.dragging ? State::DRAGGING : State::PLACING;
     return State::NOTHING_PRESSED;
 }
 
 void CanvasInput::press(Button button, int x, int y) {
+    if (button == Button::MIDDLE) {
+        const View view = host.view();
+        if (view.empty()) return;
+        panning = true;
+        panAnchor = view.toPlane(x, y);
+        return;
+    }
     if (button == Button::RIGHT) {
         m.mouseButton = 2;
         m.pressX = x;
@@ -27,6 +35,10 @@ void CanvasInput::press(Button button, int x, int y) {
 }
 
 void CanvasInput::release(Button button, int x, int y) {
+    if (button == Button::MIDDLE) {
+        panning = false;
+        return;
+    }
     if (button == Button::RIGHT) {
         m.mouseButton = 0;
         return;
@@ -42,8 +54,58 @@ void CanvasInput::release(Button button, int x, int y) {
 
 void CanvasInput::motion(int x, int y, bool held) {
     const bool wasShown = mouseTakesOver(x, y);
+    // With no button down the middle release never came: the pan is over.
+    if (panning && !held) panning = false;
+    if (panning) {
+        View view = host.view();
+        if (view.panTo(panAnchor, x, y)) m.zoom = view.zoom();
+    }
     follow(x, y, held);
     if (wasShown && !held) host.redraw();
+}
+
+void CanvasInput::wheel(int rotation, int delta, int x, int y) {
+    if (delta <= 0) return;
+    mouseTakesOver(x, y);
+    wheelRest += rotation;
+    const int notches = wheelRest / delta;
+    wheelRest -= notches * delta;
+    View view = host.view();
+    if (notches != 0 && view.zoomAround(notches, x, y)) zoomTo(view, x, y);
+}
+
+void CanvasInput::showWhole() {
+    wheelRest = 0;
+    panning = false;
+    View view = host.view();
+    if (view.showWhole()) {
+        m.zoom = view.zoom();
+        host.redraw();
+    }
+}
+
+void CanvasInput::zoomTo(const View& changed, int x, int y) {
+    m.zoom = changed.zoom();
+    // A point being dragged stays under the pointer or the cursor, as the next motion would put it.
+    const bool moving = m.mouseButton == 1 && m.dragging;
+    follow(x, y, moving);
+    if (!moving) host.redraw();
+}
+
+void CanvasInput::zoomAtCursor(int notches) {
+    View view = host.view();
+    placeCursorIfUnset(view);
+    cursorVisible = true;
+    view.zoomAround(notches, cursorX, cursorY);
+    zoomTo(view, cursorX, cursorY);
+}
+
+void CanvasInput::panByKeys(double sidesRight, double sidesUp) {
+    View view = host.view();
+    placeCursorIfUnset(view);
+    cursorVisible = true;
+    view.panBy(sidesRight, sidesUp);
+    zoomTo(view, cursorX, cursorY);
 }
 
 bool CanvasInput::key(Key key, int step) {
@@ -70,6 +132,32 @@ bool CanvasInput::key(Key key, int step) {
         case Key::DROP:
             if (!keyboardPick) return false;
             dropKeyboardPick();
+            return true;
+        case Key::ZOOM_IN:
+            zoomAtCursor(1);
+            return true;
+        case Key::ZOOM_OUT:
+            zoomAtCursor(-1);
+            return true;
+        case Key::WHOLE_VIEW: {
+            View view = host.view();
+            placeCursorIfUnset(view);
+            cursorVisible = true;
+            view.showWhole();
+            zoomTo(view, cursorX, cursorY);
+            return true;
+        }
+        case Key::PAN_LEFT:
+            panByKeys(-PAN_KEY_FRACTION, 0);
+            return true;
+        case Key::PAN_RIGHT:
+            panByKeys(PAN_KEY_FRACTION, 0);
+            return true;
+        case Key::PAN_UP:
+            panByKeys(0, PAN_KEY_FRACTION);
+            return true;
+        case Key::PAN_DOWN:
+            panByKeys(0, -PAN_KEY_FRACTION);
             return true;
     }
     return false;
@@ -119,7 +207,8 @@ void CanvasInput::pressAt(int x, int y) {
     }
 
     if (curve.pointCount <= 0) return;
-    const int hit = pickPoint(at.x, at.y, curve.ctrlPoints, std::min(curve.pointCount, MAX_POINTS));
+    const int hit = pickPoint(at.x, at.y, curve.ctrlPoints, std::min(curve.pointCount, MAX_POINTS),
+                              view.pickTolerance());
     if (hit >= 0) {
         m.dragging = true;
         m.dragIndex = hit;

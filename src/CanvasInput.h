@@ -27,12 +27,13 @@ public:
         int& mouseButton;
         bool& dragging;
         int& dragIndex;
+        Zoom& zoom;
     };
 
     // What the machine asks of the canvas.
     class Host {
     public:
-        // The canvas's size now, and where the plane lies on it.
+        // The canvas's size now, and where the plane lies on it: at the members' zoom.
         virtual View view() const = 0;
         // Whether a right drag turns the scene.
         virtual bool rotationOn() const = 0;
@@ -48,8 +49,23 @@ public:
         ~Host() = default;
     };
 
-    enum class Button { LEFT, RIGHT };
-    enum class Key { LEFT, RIGHT, UP, DOWN, PRESS, DROP };
+    enum class Button { LEFT, RIGHT, MIDDLE };
+    enum class Key {
+        LEFT,
+        RIGHT,
+        UP,
+        DOWN,
+        PRESS,
+        DROP,
+        // The view: a notch in or out around the cursor, the whole square, a tenth of the side.
+        ZOOM_IN,
+        ZOOM_OUT,
+        WHOLE_VIEW,
+        PAN_LEFT,
+        PAN_RIGHT,
+        PAN_UP,
+        PAN_DOWN,
+    };
 
     // Where the input stands, read from the members.
     enum class State {
@@ -63,7 +79,7 @@ public:
         KEY_MOVING,
         // The right button held: the hidden rotation.
         ROTATING,
-        // Kept for the pan of a zoomed view; nothing enters it yet.
+        // The middle button held: the plane's point it was pressed on follows the pointer.
         PANNING,
     };
 
@@ -75,6 +91,11 @@ public:
     void release(Button button, int x, int y);
     // A pointer motion to (x, y); held: a button is down.
     void motion(int x, int y, bool held);
+    // The wheel turned at (x, y) by rotation, positive away from the user (in), of which delta
+    // make a notch: a touchpad's smooth scrolling sends parts of a notch, which add up.
+    void wheel(int rotation, int delta, int x, int y);
+    // Shows the whole square again, forgetting any part of a notch and any pan under way.
+    void showWhole();
     // Arrows move the cursor, by step pixels; PRESS (Space, Return) presses there as the left
     // button would, or drops a point the keys picked, as DROP (Escape) does. Returns whether the
     // key was the canvas's.
@@ -105,6 +126,11 @@ private:
     // The mouse takes over from the keyboard: what it picked is dropped, and its cursor goes to
     // the pointer, hidden under it until the next key. Returns whether the cursor was shown.
     bool mouseTakesOver(int x, int y);
+    // The zoom of a view changed by one of its moves, if it did, redrawn with the readout and any
+    // dragged point under client pixel (x, y).
+    void zoomTo(const View& changed, int x, int y);
+    void zoomAtCursor(int notches);
+    void panByKeys(double sidesRight, double sidesUp);
 
     Members m;
     Host& host;
@@ -118,4 +144,10 @@ private:
     // toolkit lost a motion on the way.
     int lastPointerX = 0;
     int lastPointerY = 0;
+
+    // Wheel rotation short of a whole notch.
+    int wheelRest = 0;
+    // A middle drag under way, and the plane's point it holds under the pointer.
+    bool panning = false;
+    PlanePoint panAnchor = {0, 0};
 };

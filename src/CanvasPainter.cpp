@@ -75,6 +75,18 @@ void paintCanvas(const CanvasPicture& p) {
     glClearColor(p.clearColour[0], p.clearColour[1], p.clearColour[2], 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    // The view as the projection: the plane about the view's centre, larger by its scale. Points'
+    // and lines' sizes are in pixels, so they stay as they are; GLU samples the curve to a
+    // tolerance in pixels of this projection, so zoomed in it is drawn in as many pieces as it
+    // needs on screen. The focus ring and the cursor map their pixels through the same view.
+    const Zoom& zoom = p.view.zoom();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    if (zoom.level > 0) {
+        glScaled(zoom.scale(), zoom.scale(), 1.0);
+        glTranslated(-zoom.centreX, -zoom.centreY, 0.0);
+    }
+    glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glRotatef(p.rotX, 1.0f, 0.0f, 0.0f);
     glRotatef(p.rotY, 0.0f, 1.0f, 0.0f);

@@ -25,6 +25,7 @@ struct CanvasPicture {
     bool picked;
 };
 
-// The viewport over the whole drawable, and the projection that makes the plane's square fill it.
+// The viewport over the whole drawable, and the projection of the whole view; each paint sets the
+// projection of the view it draws.
 void setUpProjection(int drawableWidth, int drawableHeight);
 void paintCanvas(const CanvasPicture& picture);

@@ -31,6 +31,9 @@ wxBEGIN_EVENT_TABLE(MyGLCanvas, wxGLCanvas)
     EVT_RIGHT_DOWN(MyGLCanvas::OnRightMouse)
     EVT_RIGHT_UP(MyGLCanvas::OnRightMouseUp)
     EVT_MOTION(MyGLCanvas::OnMouseMove)
+    EVT_MOUSEWHEEL(MyGLCanvas::OnMouseWheel)
+    EVT_MIDDLE_DOWN(MyGLCanvas::OnMiddleMouse)
+    EVT_MIDDLE_UP(MyGLCanvas::OnMiddleMouseUp)
     EVT_ERASE_BACKGROUND(MyGLCanvas::OnEraseBackground)
     EVT_IDLE(MyGLCanvas::OnIdle)
 wxEND_EVENT_TABLE()
@@ -61,7 +64,8 @@ MyGLCanvas::MyGLCanvas(wxWindow* parent, wxPanel* controls, int id, const wxPoin
       inputDraws([this] { Draw(); }, [this] { return port::inputWaiting(this); },
                  [this](std::function<void()> work) { CallAfter(std::move(work)); }),
       glContext(port::createGLContext(this)),
-      input({curve, rotX, rotY, pressX, pressY, mouseX, mouseY, mouseButton, dragging, dragIndex},
+      input({curve, rotX, rotY, pressX, pressY, mouseX, mouseY, mouseButton, dragging, dragIndex,
+             zoom},
             *this) {
     port::releaseAsserts();
     // Without GLX the canvas still lies in its panel, gets its events and goes with its parent.
@@ -163,6 +167,7 @@ void MyGLCanvas::UpdateDescription() {
     facts.curveDrawn = drawCurve;
     facts.degree = curve.degree;
     facts.refinements = refinements;
+    facts.zoomLevel = zoom.level;
     const View shown = view();
     if (input.keyboardPicked() && dragging) {
         facts.cursorOn = dragIndex;
@@ -170,8 +175,8 @@ void MyGLCanvas::UpdateDescription() {
     } else if (input.cursorShown() && HasFocus() && !shown.empty() &&
                curve.placedCount >= curve.pointCount) {
         const PlanePoint at = shown.toPlane(input.cursorColumn(), input.cursorRow());
-        facts.cursorOn =
-            pickPoint(at.x, at.y, curve.ctrlPoints, std::min(curve.placedCount, MAX_POINTS));
+        facts.cursorOn = pickPoint(at.x, at.y, curve.ctrlPoints,
+                                   std::min(curve.placedCount, MAX_POINTS), shown.pickTolerance());
     }
     // The facts last told and no newer state waiting: nothing to tell, and no text built.
     if (describedOnce && facts == describedFacts && !describeTimer.IsRunning()) return;
@@ -242,6 +247,21 @@ void MyGLCanvas::OnMouseMove(wxMouseEvent& event) {
     input.motion(event.GetX(), event.GetY(), event.Dragging());
 }
 
+void MyGLCanvas::OnMouseWheel(wxMouseEvent& event) {
+    if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL) return;
+    input.wheel(event.GetWheelRotation(), event.GetWheelDelta(), event.GetX(), event.GetY());
+}
+
+void MyGLCanvas::OnMiddleMouse(wxMouseEvent& event) {
+    input.press(CanvasInput::Button::MIDDLE, event.GetX(), event.GetY());
+}
+
+void MyGLCanvas::OnMiddleMouseUp(wxMouseEvent& event) {
+    input.release(CanvasInput::Button::MIDDLE, event.GetX(), event.GetY());
+}
+
+void MyGLCanvas::ResetView() { input.showWhole(); }
+
 void MyGLCanvas::OnKeyDown(wxKeyEvent& event) {
     keyHandled = true;
     struct KeyDone {
@@ -249,12 +269,35 @@ void MyGLCanvas::OnKeyDown(wxKeyEvent& event) {
         ~KeyDone() { handled = false; }
     } done{keyHandled};
     const int modifiers = event.GetModifiers();
+    using Key = CanvasInput::Key;
+    if (modifiers == wxMOD_CONTROL) {
+        // Ctrl and an arrow scroll the view: Ctrl+Right shows what lies to the right.
+        switch (event.GetKeyCode()) {
+            case WXK_LEFT:
+            case WXK_NUMPAD_LEFT:
+                if (input.key(Key::PAN_LEFT)) return;
+                break;
+            case WXK_RIGHT:
+            case WXK_NUMPAD_RIGHT:
+                if (input.key(Key::PAN_RIGHT)) return;
+                break;
+            case WXK_UP:
+            case WXK_NUMPAD_UP:
+                if (input.key(Key::PAN_UP)) return;
+                break;
+            case WXK_DOWN:
+            case WXK_NUMPAD_DOWN:
+                if (input.key(Key::PAN_DOWN)) return;
+                break;
+            default:
+                break;
+        }
+    }
     // Ctrl, Alt and the like belong to the window's own keys; Shift makes an arrow's step large
     // and leaves Space, Return and Escape to the window.
     if ((modifiers & ~wxMOD_SHIFT) == 0) {
         const int step = modifiers == wxMOD_SHIFT ? KEY_STEP_LARGE : 1;
         const bool plain = modifiers == 0;
-        using Key = CanvasInput::Key;
         switch (event.GetKeyCode()) {
             case WXK_LEFT:
             case WXK_NUMPAD_LEFT:
@@ -280,6 +323,22 @@ void MyGLCanvas::OnKeyDown(wxKeyEvent& event) {
             case WXK_ESCAPE:
                 if (plain && input.key(Key::DROP)) return;
                 break;
+            // + is Shift and = on many layouts: both zoom in, with Shift or without.
+            case '+':
+            case '=':
+            case WXK_NUMPAD_ADD:
+                if (input.key(Key::ZOOM_IN)) return;
+                break;
+            case '-':
+            case WXK_NUMPAD_SUBTRACT:
+                if (input.key(Key::ZOOM_OUT)) return;
+                break;
+            case '0':
+            case WXK_NUMPAD0:
+            case WXK_HOME:
+            case WXK_NUMPAD_HOME:
+                if (plain && input.key(Key::WHOLE_VIEW)) return;
+                break;
             default:
                 break;
         }
@@ -300,7 +359,7 @@ void MyGLCanvas::OnFocusChange(wxFocusEvent& event) {
 
 View MyGLCanvas::view() const {
     const wxSize size = GetClientSize();
-    return View(size.x, size.y);
+    return View(size.x, size.y, zoom);
 }
 
 bool MyGLCanvas::rotationOn() const {

@@ -44,6 +44,10 @@ public:
     void OnRightMouse(wxMouseEvent& event);
     void OnRightMouseUp(wxMouseEvent& event);
     void OnMouseMove(wxMouseEvent& event);
+    // The view: the wheel zooms around the pointer, a middle drag pans.
+    void OnMouseWheel(wxMouseEvent& event);
+    void OnMiddleMouse(wxMouseEvent& event);
+    void OnMiddleMouseUp(wxMouseEvent& event);
     // The keyboard's canvas: arrows move a cursor (Shift: ten pixels), Space or Return presses
     // there as the left button would, and drops a point it picked, as Escape does.
     void OnKeyDown(wxKeyEvent& event);
@@ -67,6 +71,8 @@ public:
     int dragIndex;
     // Refinement steps since the degree was confirmed, for the description.
     int refinements = 0;
+    // The part of the curve's plane on show; a view, not an edit, so the history never keeps it.
+    Zoom zoom;
 
     // Called where an edit of the canvas's own begins and where it ends: a press that places a
     // point, a drag from its press to its release. The edits between two calls are one step.
@@ -76,6 +82,8 @@ public:
     void EndDrag();
     // Tells a screen reader what the canvas shows now, a few times a second at most.
     void UpdateDescription();
+    // Shows the whole square again, redrawn if it was zoomed.
+    void ResetView();
 
 private:
     // Makes the context current; the first success also sets up viewport and projection, since

@@ -466,6 +466,8 @@ void tamvikFrm::WxButton_br_tocakaClick(wxCommandEvent&) {
     // A larger count could not get its knot vector: refuse it and leave the box editable.
     if (count > MAX_COUNT) return;
     glCanvas->curve.pointCount = count;
+    // A new curve starts at the whole square.
+    glCanvas->ResetView();
     WxStaticText2->Enable(true);
     WxPanelCanvas->Enable(true);
     WxEdit_br_tocaka->Enable(false);
@@ -480,6 +482,7 @@ void tamvikFrm::WxButtonTockeClick(wxCommandEvent&) {
 
 void tamvikFrm::WxButtonClearClick(wxCommandEvent&) {
     const StepScope step(*this);
+    glCanvas->ResetView();
     glCanvas->Clear();
     WxStaticText2->Enable(false);
     WxStaticText3->Enable(false);

@@ -185,6 +185,17 @@ Setup plan(int n) {
     return s;
 }
 
+void zoomIn(Setup& s, int notches) {
+    if (notches <= 0) return;
+    s.wheelAt = s.press;
+    View view(SIDE, SIDE);
+    view.zoomAround(notches, s.press.x, s.press.y);
+    s.zoom = view.zoom();
+    const CtrlPoint& p = s.curve->ctrlPoints[s.curve->pointCount / 2];
+    const PixelPoint at = view.toPixel(p.x, p.y);
+    s.press = {static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y))};
+}
+
 bool startEditor(Program& editor, const Setup& s, const Executables& exe,
                  const std::string& display, Input& in, EditorView& view) {
     const std::vector<std::string> args =
@@ -210,6 +221,20 @@ bool startEditor(Program& editor, const Setup& s, const Executables& exe,
                      s.size);
         return false;
     }
+    // The zoom as a user makes it: the wheel over the point, one notch and its redraw at a time.
+    if (s.zoom.level > 0) {
+        in.move(view.origin.x + s.wheelAt.x, view.origin.y + s.wheelAt.y);
+        sleepMs(100);
+        for (int i = 0; i < s.zoom.level; ++i) {
+            const std::uint64_t seen = editor.swaps.count();
+            in.wheelUp();
+            if (!editor.swaps.waitBeyond(seen, 5000)) {
+                std::fprintf(stderr, "outside drag: the editor did not zoom\n");
+                return false;
+            }
+        }
+        sleepMs(200);
+    }
     return true;
 }
 
@@ -218,10 +243,15 @@ bool startBare(Program& bare, const Setup& s, const Executables& exe, const std:
     const int fd = mkstemp(curvePath);
     if (fd >= 0) close(fd);
     writeCurve(curvePath, *s.curve);
-    const bool up =
-        bare.start({exe.bare, curvePath, std::to_string(BARE_AT.x), std::to_string(BARE_AT.y)},
-                   display, exe.swapTimer) &&
-        bare.swaps.waitBeyond(0, 10000);
+    std::vector<std::string> args = {exe.bare, curvePath, std::to_string(BARE_AT.x),
+                                     std::to_string(BARE_AT.y)};
+    if (s.zoom.level > 0) {
+        char centre[2][64];
+        std::snprintf(centre[0], sizeof centre[0], "%a", s.zoom.centreX);
+        std::snprintf(centre[1], sizeof centre[1], "%a", s.zoom.centreY);
+        args.insert(args.end(), {std::to_string(s.zoom.level), centre[0], centre[1]});
+    }
+    const bool up = bare.start(args, display, exe.swapTimer) && bare.swaps.waitBeyond(0, 10000);
     unlink(curvePath);
     if (!up) {
         std::fprintf(stderr, "outside drag: the bare reference did not start\n");

@@ -13,6 +13,7 @@
 
 #include "BSplineCurve.h"
 #include "Harness.h"
+#include "View.h"
 
 // The side of the editor's canvas, and of the bare reference's window.
 constexpr int SIDE = 577;
@@ -38,10 +39,17 @@ struct Setup {
     bool preset = false;
     std::unique_ptr<BSplineCurve> curve;
     Spot press = {0, 0};  // in the canvas: where the drag takes its point
+    // The view both programs draw: the editor zoomed with the wheel at wheelAt, the bare reference
+    // told the same zoom.
+    Zoom zoom;
+    Spot wheelAt = {0, 0};
 };
 
 // The curve of n points and how the editor is brought to it.
 Setup plan(int n);
+// The same, then zoomed in by `notches` of the wheel over the point the drag takes, which is then
+// pressed where the zoomed view shows it.
+void zoomIn(Setup& s, int notches);
 
 // The editor's canvas on the screen: its window, the top-level window holding it, and where the
 // canvas and the control panel lie on the root window.

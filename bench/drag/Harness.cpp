@@ -233,6 +233,12 @@ void Input::key(unsigned long keysym, bool control) {
     XFlush(dpy);
 }
 
+void Input::wheelUp() {
+    XTestFakeButtonEvent(dpy, 4, True, CurrentTime);
+    XTestFakeButtonEvent(dpy, 4, False, CurrentTime);
+    XSync(dpy, False);
+}
+
 void Input::type(const std::string& text) {
     for (char c : text) {
         const KeyCode code = XKeysymToKeycode(dpy, XK_0 + (c - '0'));

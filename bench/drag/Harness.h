@@ -87,6 +87,8 @@ struct Input {
     void move(int x, int y);
     void button(bool down);
     void click(int x, int y);
+    // One notch of the wheel turned up, away from the user (X button 4).
+    void wheelUp();
     // Digits only.
     void type(const std::string& text);
     // One press and release of the key with that keysym, with Ctrl held if asked.

@@ -2,7 +2,8 @@
 // the editor's GL and GLU calls on the same curve. A left press picks a point as the editor does;
 // each motion with a button held moves it and redraws, from the newest motion queued.
 //
-// Usage: bare_drag CURVE_FILE X Y  (the curve as the benchmark writes it; the window's position)
+// Usage: bare_drag CURVE_FILE X Y [LEVEL CENTRE_X CENTRE_Y]  (the curve as the benchmark writes
+// it; the window's position; the zoom the editor was brought to, if any)
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -45,10 +46,17 @@ bool readCurve(const char* path, BSplineCurve& curve) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: bare_drag CURVE_FILE X Y\n");
+    if (argc != 4 && argc != 7) {
+        std::fprintf(stderr, "usage: bare_drag CURVE_FILE X Y [LEVEL CENTRE_X CENTRE_Y]\n");
         return 2;
     }
+    Zoom zoom;
+    if (argc == 7) {
+        zoom.level = std::atoi(argv[4]);
+        zoom.centreX = std::strtod(argv[5], nullptr);
+        zoom.centreY = std::strtod(argv[6], nullptr);
+    }
+    const View view(SIDE, SIDE, zoom);
     auto curve = std::make_unique<BSplineCurve>();
     if (!readCurve(argv[1], *curve)) {
         std::fprintf(stderr, "bare_drag: cannot read %s\n", argv[1]);
@@ -101,8 +109,13 @@ int main(int argc, char** argv) {
     XMapWindow(dpy, window);
     glXMakeCurrent(dpy, window, context);
     glViewport(0, 0, SIDE, SIDE);
+    // The editor's projection of its view.
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
+    if (zoom.level > 0) {
+        glScaled(zoom.scale(), zoom.scale(), 1.0);
+        glTranslated(-zoom.centreX, -zoom.centreY, 0.0);
+    }
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 
@@ -120,9 +133,9 @@ int main(int argc, char** argv) {
             case ButtonPress:
                 held |= 1u << event.xbutton.button;
                 if (event.xbutton.button == Button1) {
-                    const int hit = pickPoint(normalisedX(event.xbutton.x, SIDE),
-                                              normalisedY(event.xbutton.y, SIDE), curve->ctrlPoints,
-                                              curve->pointCount);
+                    const PlanePoint at = view.toPlane(event.xbutton.x, event.xbutton.y);
+                    const int hit = pickPoint(at.x, at.y, curve->ctrlPoints, curve->pointCount,
+                                              view.pickTolerance());
                     if (hit >= 0) dragIndex = hit;
                 }
                 break;
@@ -141,10 +154,9 @@ int main(int argc, char** argv) {
                 const unsigned buttons = Button1Mask | Button2Mask | Button3Mask;
                 if ((event.xmotion.state & buttons) == 0) break;
                 if (dragIndex >= 0) {
-                    curve->ctrlPoints[dragIndex].x =
-                        static_cast<float>(normalisedX(event.xmotion.x, SIDE));
-                    curve->ctrlPoints[dragIndex].y =
-                        static_cast<float>(normalisedY(event.xmotion.y, SIDE));
+                    const PlanePoint at = view.toPlane(event.xmotion.x, event.xmotion.y);
+                    curve->ctrlPoints[dragIndex].x = static_cast<float>(at.x);
+                    curve->ctrlPoints[dragIndex].y = static_cast<float>(at.y);
                 }
                 draw = true;
                 break;

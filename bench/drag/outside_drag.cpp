@@ -2,9 +2,11 @@
 // GLU reference run in a private Xvfb, fed the same real XTest input, every frame timed at its
 // buffer swap by the swap timer library loaded into both. Prints medians and ratios.
 //
-// Usage: outside_drag [--quick] [--n=N]
+// Usage: outside_drag [--quick] [--n=N] [--zoom=NOTCHES] [--cycles]
 //   --quick (or BSPLINE_BENCH_QUICK=1): fewer rounds and shorter phases; --n=N: that size only;
-//   --cycles: only the memory over a long session of undo and redo.
+//   --zoom=NOTCHES: the editor zoomed in by that many wheel notches over the point it drags (10
+//   for scale 10, 20 for 100), the bare reference drawing the same view; --cycles: only the
+//   memory over a long session of undo and redo.
 //
 // Editor and bare reference are measured in alternating rounds; each pair of rounds gives one
 // ratio per figure, printed as the pairs' median with their quartiles. Rounds go on until the
@@ -34,6 +36,7 @@
 #include "Harness.h"
 #include "PairedRounds.h"
 #include "SwapLog.h"
+#include "View.h"
 
 namespace {
 
@@ -52,6 +55,7 @@ constexpr int CYCLES_ALL = 5000;
 struct Settings {
     bool quick = false;
     int only = 0;  // the one size measured, or 0 for all
+    int zoom = 0;  // wheel notches zoomed in
     bool cyclesOnly = false;
     int minRounds = 5;
     int maxRounds = 15;
@@ -83,6 +87,7 @@ Settings settingsFrom(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0) set.quick = true;
         if (std::strncmp(argv[i], "--n=", 4) == 0) set.only = std::atoi(argv[i] + 4);
+        if (std::strncmp(argv[i], "--zoom=", 7) == 0) set.zoom = std::atoi(argv[i] + 7);
         if (std::strcmp(argv[i], "--cycles") == 0) set.cyclesOnly = true;
     }
     if (set.quick) {
@@ -131,7 +136,8 @@ struct Row {
 // drawing.
 bool measureSize(int n, const Settings& set, const Executables& exe, const std::string& display,
                  Input& in, Row& row, std::array<Memory, 2>& memory, KeyLag& keys) {
-    const Setup setup = plan(n);
+    Setup setup = plan(n);
+    zoomIn(setup, set.zoom);
     const int closed = n >= 3074 ? set.closedMotionsLarge : set.closedMotions;
     Program editor;
     EditorView view;
@@ -180,8 +186,11 @@ bool measureSize(int n, const Settings& set, const Executables& exe, const std::
         // The curve's first point: a press near it picks it before any other, so each drag takes
         // the point the last one left.
         const CtrlPoint& first = setup.curve->ctrlPoints[0];
-        const Spot firstAt = {static_cast<int>(std::lround((first.x + 1) * 0.5 * SIDE)),
-                              static_cast<int>(std::lround((1 - first.y) * 0.5 * SIDE))};
+        View shown(SIDE, SIDE);
+        if (set.zoom > 0) shown.zoomAround(set.zoom, setup.wheelAt.x, setup.wheelAt.y);
+        const PixelPoint pixel = shown.toPixel(first.x, first.y);
+        const Spot firstAt = {static_cast<int>(std::lround(pixel.x)),
+                              static_cast<int>(std::lround(pixel.y))};
         memory[0] = memoryAfterDrags(in, editor, view.origin, firstAt, MEMORY_DRAGS, view.canvas);
         memory[1] = memoryAfterDrags(in, bare, BARE_AT, firstAt, MEMORY_DRAGS);
         keys = keyLag(in, editor, view.origin, setup.press, LAG_KEYS);
@@ -249,9 +258,10 @@ void printHeader(const std::string& display, const Settings& set) {
         "\nOutside drag: real editor and bare Xlib+GLX+GLU reference in Xvfb %s, XTest input,\n"
         "frames timed at glXSwapBuffers; editor and bare in alternating pairs of rounds, %d to "
         "%d per size (or %.0f s), until the pairs' quartiles stay within %.0f%% of their "
-        "median%s\n",
+        "median%s; view at scale %g%s\n",
         display.c_str(), set.minRounds, set.maxRounds, set.maxSecondsPerSize,
-        100.0 * ROUND_TOLERANCE, set.quick ? " (quick)" : "");
+        100.0 * ROUND_TOLERANCE, set.quick ? " (quick)" : "", zoomScale(set.zoom),
+        set.zoom > 0 ? " (zoomed with the wheel over the dragged point)" : "");
     std::fflush(stdout);
 }
 

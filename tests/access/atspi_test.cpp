@@ -350,6 +350,19 @@ TEST_F(ScreenReaderTest, TheCanvasDescriptionFollowsTheWorkflowFromTheKeyboard) 
                     "Odabrana je tocka 4; strelice je pomicu."))
         << descriptionOf(canvas);
     key(XK_Escape);
+    // Zoomed in ten notches from the keyboard, the sentence says by how much; the whole square
+    // again, and it no longer does.
+    for (int i = 0; i < 10; ++i) key(XK_equal);
+    const auto says = [&](const std::string& part) {
+        return waitFor([&] { return descriptionOf(canvas).find(part) != std::string::npos; },
+                       10000);
+    };
+    EXPECT_TRUE(says("Profinjena je 1 put. Prikaz je uvecan 10 puta.")) << descriptionOf(canvas);
+    key(XK_0);
+    EXPECT_TRUE(says("Profinjena je 1 put.")) << descriptionOf(canvas);
+    EXPECT_TRUE(
+        waitFor([&] { return descriptionOf(canvas).find("Prikaz") == std::string::npos; }, 10000))
+        << descriptionOf(canvas);
     // On to Unif. Ref., then Obrisi.
     key(XK_Tab);
     key(XK_Tab);

@@ -105,4 +105,48 @@ INSTANTIATE_TEST_SUITE_P(
     });
 // clang-format on
 
+// Zoomed in, the sentence says by how much, after what the canvas shows and before the cursor: one
+// decimal below 10, whole numbers from there on, "put" after a whole number as after a count.
+struct Zoomed {
+    int level;
+    const char* scale;
+};
+
+void PrintTo(const Zoomed& row, std::ostream* out) { *out << "level " << row.level; }
+
+class EachZoom : public ::testing::TestWithParam<Zoomed> {};
+
+TEST_P(EachZoom, SaysTheScale) {
+    const Zoomed& row = GetParam();
+    CanvasFacts f = facts(5, 5, true, 0, 3);
+    f.zoomLevel = row.level;
+    EXPECT_EQ(describeCanvas(f), std::string("Krivulja stupnja 2 je nacrtana iz 5 tocaka. Nije "
+                                             "profinjena. Prikaz je uvecan ") +
+                                     row.scale + ". Kursor je na tocki 4.");
+    f = facts(0, 0, false);
+    f.zoomLevel = row.level;
+    EXPECT_EQ(describeCanvas(f), std::string("Nema tocaka. Upisite broj tocaka i potvrdite ga. "
+                                             "Prikaz je uvecan ") +
+                                     row.scale + ".");
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, EachZoom,
+                         ::testing::Values(Zoomed{1, "1,3 puta"}, Zoomed{3, "2 puta"},
+                                           Zoomed{9, "7,9 puta"}, Zoomed{10, "10 puta"},
+                                           Zoomed{11, "13 puta"}, Zoomed{13, "20 puta"},
+                                           Zoomed{24, "251 put"}, Zoomed{30, "1000 puta"}),
+                         [](const ::testing::TestParamInfo<Zoomed>& row) {
+                             return std::to_string(row.param.level);
+                         });
+
+TEST(WholeView, AddsNothing) {
+    CanvasFacts f = facts(5, 5, true, 0, 3);
+    const std::string whole = describeCanvas(f);
+    EXPECT_EQ(whole,
+              "Krivulja stupnja 2 je nacrtana iz 5 tocaka. Nije profinjena. Kursor je na "
+              "tocki 4.");
+    f.zoomLevel = 1;
+    EXPECT_NE(f, facts(5, 5, true, 0, 3)) << "a zoom is news for the reader";
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "DeBoor.h"
 #include "GuiFixture.h"
+#include "View.h"
 
 namespace {
 
@@ -327,6 +328,60 @@ TEST_P(DegreeOk, BuildsUniformKnotsAndShowsTheCurve) {
 
 INSTANTIATE_TEST_SUITE_P(Points, DegreeOk, ::testing::Values(1, 2, 3, 5),
                          [](const auto& test) { return std::to_string(test.param) + "points"; });
+
+// Zoomed in ten times with the wheel, the red curve on screen is the evaluator's curve through the
+// view, as at the whole view: GLU samples it to a tolerance in the zoomed pixels, so it is as
+// smooth as there, and all of it that lies in the view is drawn.
+TEST_F(CurveWindow, AtScaleTenTheRedCurveIsWhereTheEvaluatorPutsIt) {
+    showCurve(FIVE_POINTS);
+    // Over the arc's left shoulder, where it bends most.
+    moveOverCanvas(180, 200);
+    turnWheel(10);
+    ASSERT_EQ(canvas->zoom.level, 10);
+    ASSERT_EQ(canvas->zoom.scale(), 10.0);
+    const Image img = grabCanvas();
+    const wxSize size = canvas->GetClientSize();
+    const View view(size.x, size.y, canvas->zoom);
+    const BSplineCurve& c = canvas->curve;
+    // Dense enough that neighbouring samples lie under a pixel apart at this scale.
+    std::vector<Vec2> curve = sampleCurve(c.knots, c.knotCount, c.ctrlPoints, c.degree, 40000);
+    for (Vec2& v : curve) {
+        const PixelPoint at = view.toPixel(v.x, v.y);
+        v = {at.x, at.y};
+    }
+    const auto inside = [&](const Vec2& v, double margin) {
+        return v.x >= margin && v.y >= margin && v.x <= size.x - margin && v.y <= size.y - margin;
+    };
+    std::vector<std::pair<Vec2, Vec2>> shown;
+    for (std::size_t i = 0; i + 1 < curve.size(); ++i) {
+        if (inside(curve[i], -5) || inside(curve[i + 1], -5))
+            shown.push_back({curve[i], curve[i + 1]});
+    }
+    ASSERT_GT(shown.size(), 1000u) << "the curve must cross the zoomed view";
+
+    const std::vector<wxPoint> red = redPixels(img);
+    EXPECT_GT(red.size(), 500u);
+    double farthest = 0;
+    for (const wxPoint& p : red) {
+        double d = 1e9;
+        for (const auto& [a, b] : shown) {
+            d = std::min(d, distanceToSegment(p.x + 0.5, p.y + 0.5, a, b));
+        }
+        farthest = std::max(farthest, d);
+    }
+    EXPECT_LT(farthest, 3.0) << "a red pixel away from the curve";
+    int missing = 0;
+    int checked = 0;
+    for (const Vec2& v : curve) {
+        if (!inside(v, 3)) continue;
+        ++checked;
+        if (!redNear(img, static_cast<int>(v.x), static_cast<int>(v.y), 2.0)) ++missing;
+    }
+    EXPECT_GT(checked, 1000);
+    EXPECT_EQ(missing, 0) << "parts of the curve not drawn";
+    // Lines keep their widths on screen: the curve is about three pixels across, not thirty.
+    EXPECT_LT(red.size(), 8u * static_cast<std::size_t>(size.x));
+}
 
 TEST_F(CurveWindow, RefinementKeepsTheRedCurveWhereItWas) {
     showCurve(FIVE_POINTS);

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 int Image::count(const std::function<bool(int, int, int)>& test) const {
@@ -111,6 +112,10 @@ KeySym keySymOf(int code) {
             return XK_Up;
         case WXK_DOWN:
             return XK_Down;
+        case WXK_NUMPAD_ADD:
+            return XK_KP_Add;
+        case WXK_NUMPAD_SUBTRACT:
+            return XK_KP_Subtract;
         default:
             // Latin-1 key symbols are the characters' own codes.
             return code >= 0x20 && code < 0x7f ? static_cast<KeySym>(code) : NoSymbol;
@@ -303,6 +308,18 @@ void GuiTest::pressCanvas(int px, int py) {
 }
 
 void GuiTest::releaseMouse() { button(1, false); }
+
+void GuiTest::pressButton(int xbutton) { button(xbutton, true); }
+
+void GuiTest::releaseButton(int xbutton) { button(xbutton, false); }
+
+void GuiTest::turnWheel(int notches) {
+    const int xbutton = notches > 0 ? 4 : 5;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        button(xbutton, true);
+        button(xbutton, false);
+    }
+}
 
 void GuiTest::moveOverCanvas(int px, int py) {
     const wxPoint screen = canvas->ClientToScreen(wxPoint(px, py));

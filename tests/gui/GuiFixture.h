@@ -67,6 +67,12 @@ protected:
     void clickCanvas(int px, int py);
     void pressCanvas(int px, int py);
     void releaseMouse();
+    // Any X button pressed or released where the pointer is: 2 is the middle one.
+    void pressButton(int xbutton);
+    void releaseButton(int xbutton);
+    // The wheel turned by notches where the pointer is: up (away from the user, X button 4) when
+    // positive, down (button 5) when negative.
+    void turnWheel(int notches);
     void moveOverCanvas(int px, int py);
     // Real motions to each of the canvas points, all sent before the toolkit reads any of them.
     void moveOverCanvasAtOnce(const std::vector<wxPoint>& points);

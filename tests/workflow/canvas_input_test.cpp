@@ -19,7 +19,7 @@ using Key = CanvasInput::Key;
 using Button = CanvasInput::Button;
 
 // The canvas's members, and what the input asked of it: B a boundary, D a redraw, P the points
-// all placed, R the readout.
+// all placed, R the readout. Its view is the size shown at the members' zoom.
 struct Canvas final : CanvasInput::Host {
     BSplineCurve curve;
     float rotX = 0;
@@ -31,15 +31,16 @@ struct Canvas final : CanvasInput::Host {
     int mouseButton = 0;
     bool dragging = false;
     int dragIndex = -1;
+    Zoom zoom;
     View shown{600, 600};
     bool rotation = false;
     std::string log;
 
     CanvasInput input{
-        {curve, rotX, rotY, pressX, pressY, mouseX, mouseY, mouseButton, dragging, dragIndex},
+        {curve, rotX, rotY, pressX, pressY, mouseX, mouseY, mouseButton, dragging, dragIndex, zoom},
         *this};
 
-    View view() const override { return shown; }
+    View view() const override { return View(shown.width(), shown.height(), zoom); }
     bool rotationOn() const override { return rotation; }
     void editBoundary() override { note("B"); }
     void redraw() override { note("D"); }
@@ -58,6 +59,9 @@ struct Input {
         RELEASE,
         RIGHT_PRESS,
         RIGHT_RELEASE,
+        MIDDLE_PRESS,
+        MIDDLE_RELEASE,
+        WHEEL,
         MOVE,
         DRAG,
         KEY,
@@ -68,13 +72,20 @@ struct Input {
     int x = 0;
     int y = 0;
     Key key = Key::PRESS;
+    // A key's step, or the wheel's rotation.
     int step = 1;
 };
+
+// A wheel notch, as the toolkit reports one.
+constexpr int NOTCH = 120;
 
 Input press(int x, int y) { return {Input::PRESS, x, y}; }
 Input release(int x, int y) { return {Input::RELEASE, x, y}; }
 Input rightPress(int x, int y) { return {Input::RIGHT_PRESS, x, y}; }
 Input rightRelease(int x, int y) { return {Input::RIGHT_RELEASE, x, y}; }
+Input middlePress(int x, int y) { return {Input::MIDDLE_PRESS, x, y}; }
+Input middleRelease(int x, int y) { return {Input::MIDDLE_RELEASE, x, y}; }
+Input wheel(int rotation, int x, int y) { return {Input::WHEEL, x, y, Key::PRESS, rotation}; }
 Input move(int x, int y) { return {Input::MOVE, x, y}; }
 Input drag(int x, int y) { return {Input::DRAG, x, y}; }
 Input key(Key k, int step = 1) { return {Input::KEY, 0, 0, k, step}; }
@@ -95,6 +106,15 @@ void feed(Canvas& c, const Input& in) {
             return;
         case Input::RIGHT_RELEASE:
             c.input.release(Button::RIGHT, in.x, in.y);
+            return;
+        case Input::MIDDLE_PRESS:
+            c.input.press(Button::MIDDLE, in.x, in.y);
+            return;
+        case Input::MIDDLE_RELEASE:
+            c.input.release(Button::MIDDLE, in.x, in.y);
+            return;
+        case Input::WHEEL:
+            c.input.wheel(in.step, NOTCH, in.x, in.y);
             return;
         case Input::MOVE:
         case Input::DRAG:
@@ -128,7 +148,7 @@ void placeCurve(Canvas& c, int placed) {
     }
 }
 
-// What the input changed of the curve and the scene.
+// What the input changed of the curve, the scene and the view.
 std::string editBetween(const Canvas& before, const Canvas& after) {
     char text[96];
     const BSplineCurve& a = before.curve;
@@ -148,6 +168,11 @@ std::string editBetween(const Canvas& before, const Canvas& after) {
     }
     if (before.rotX != after.rotX || before.rotY != after.rotY) {
         std::snprintf(text, sizeof text, "turned %.1f,%.1f", after.rotX, after.rotY);
+        return text;
+    }
+    if (before.zoom != after.zoom) {
+        std::snprintf(text, sizeof text, "view %d at %.4f,%.4f", after.zoom.level,
+                      after.zoom.centreX, after.zoom.centreY);
         return text;
     }
     return "none";
@@ -183,6 +208,7 @@ TEST_P(CanvasInputRow, GivesItsEditItsBoundariesAndItsNextState) {
     before.curve = canvas.curve;
     before.rotX = canvas.rotX;
     before.rotY = canvas.rotY;
+    before.zoom = canvas.zoom;
     canvas.log.clear();
     feed(canvas, row.input);
     EXPECT_EQ(editBetween(before, canvas), row.edit);
@@ -255,6 +281,45 @@ const std::vector<Row> ROWS = {
      press(150, 150), "none", "B D B D", State::DRAGGING},
     {"CancelEndsTheKeysPickWithoutAStep", 3, false, {focusIn(), key(Key::PRESS)}, State::KEY_MOVING,
      cancel(), "none", "", State::NOTHING_PRESSED},
+    // The view: never an edit and never a boundary. The wheel zooms around the pointer, (-0.5, 0.5)
+    // staying at (150, 150); parts of a notch add up.
+    {"WheelNotchZoomsInAroundThePointer", 3, false, {}, State::NOTHING_PRESSED,
+     wheel(NOTCH, 150, 150), "view 1 at -0.1028,0.1028", "R D", State::NOTHING_PRESSED},
+    {"PartOfANotchWaits", 3, false, {}, State::NOTHING_PRESSED,
+     wheel(NOTCH / 3, 150, 150), "none", "", State::NOTHING_PRESSED},
+    {"PartsOfANotchAddUp", 3, false, {wheel(NOTCH / 2, 150, 150)}, State::NOTHING_PRESSED,
+     wheel(NOTCH / 2, 150, 150), "view 1 at -0.1028,0.1028", "R D", State::NOTHING_PRESSED},
+    {"WheelDownAtTheWholeViewChangesNothing", 3, false, {}, State::NOTHING_PRESSED,
+     wheel(-NOTCH, 150, 150), "none", "", State::NOTHING_PRESSED},
+    {"WheelDownZoomsOut", 3, false, {wheel(10 * NOTCH, 300, 300)}, State::NOTHING_PRESSED,
+     wheel(-NOTCH, 300, 300), "view 9 at 0.0000,0.0000", "R D", State::NOTHING_PRESSED},
+    {"ZoomDuringADragKeepsThePointUnderThePointer", 3, false, {press(150, 150)}, State::DRAGGING,
+     wheel(NOTCH, 150, 150), "view 1 at -0.1028,0.1028", "D R", State::DRAGGING},
+    // A middle drag holds the plane's point it was pressed on under the pointer: 30 pixels at
+    // scale 10 are 0.01.
+    {"MiddlePressBeginsAPan", 3, false, {wheel(10 * NOTCH, 300, 300)}, State::NOTHING_PRESSED,
+     middlePress(300, 300), "none", "", State::PANNING},
+    {"MiddleDragPans", 3, false, {wheel(10 * NOTCH, 300, 300), middlePress(300, 300)}, State::PANNING,
+     drag(330, 300), "view 10 at -0.0100,0.0000", "D R", State::PANNING},
+    {"MiddleReleaseEndsThePan", 3, false, {wheel(10 * NOTCH, 300, 300), middlePress(300, 300)}, State::PANNING,
+     middleRelease(330, 300), "none", "", State::NOTHING_PRESSED},
+    {"MotionWithoutAButtonEndsAPanWhoseReleaseWasLost", 3, false, {wheel(10 * NOTCH, 300, 300), middlePress(300, 300)}, State::PANNING,
+     move(330, 300), "none", "R", State::NOTHING_PRESSED},
+    {"MiddleDragAtTheWholeViewOnlyRedraws", 3, false, {middlePress(300, 300)}, State::PANNING,
+     drag(330, 300), "none", "D R", State::PANNING},
+    // The keys zoom around the cursor, here at (150, 300), and pan by a tenth of the side.
+    {"ZoomKeyZoomsAroundTheCursor", 3, false, {focusIn(), key(Key::LEFT, 150)}, State::NOTHING_PRESSED,
+     key(Key::ZOOM_IN), "view 1 at -0.1028,0.0000", "R D", State::NOTHING_PRESSED},
+    {"ZoomOutKeyAtTheWholeViewChangesNothing", 3, false, {focusIn()}, State::NOTHING_PRESSED,
+     key(Key::ZOOM_OUT), "none", "R D", State::NOTHING_PRESSED},
+    {"WholeViewKeyShowsTheWholeSquare", 3, false, {wheel(10 * NOTCH, 100, 100), focusIn()}, State::NOTHING_PRESSED,
+     key(Key::WHOLE_VIEW), "view 0 at 0.0000,0.0000", "R D", State::NOTHING_PRESSED},
+    {"PanKeyMovesATenthOfTheSide", 3, false, {wheel(10 * NOTCH, 300, 300), focusIn()}, State::NOTHING_PRESSED,
+     key(Key::PAN_RIGHT), "view 10 at 0.0200,0.0000", "R D", State::NOTHING_PRESSED},
+    {"PanKeyUpShowsWhatLiesAbove", 3, false, {wheel(10 * NOTCH, 300, 300), focusIn()}, State::NOTHING_PRESSED,
+     key(Key::PAN_UP), "view 10 at 0.0000,0.0200", "R D", State::NOTHING_PRESSED},
+    {"ZoomKeyKeepsTheKeysPickUnderTheCursor", 3, false, {focusIn(), key(Key::PRESS)}, State::KEY_MOVING,
+     key(Key::ZOOM_IN), "view 1 at 0.0000,0.0000", "D R", State::KEY_MOVING},
 };
 // clang-format on
 
@@ -262,6 +327,25 @@ INSTANTIATE_TEST_SUITE_P(Transitions, CanvasInputRow, ::testing::ValuesIn(ROWS),
                          [](const ::testing::TestParamInfo<Row>& row) {
                              return std::string(row.param.name);
                          });
+
+// Showing the whole square forgets a part of a notch and ends a pan under way.
+TEST(CanvasInput, ShowingTheWholeSquareForgetsWhatTheWheelAndThePanHeld) {
+    Canvas canvas;
+    placeCurve(canvas, 3);
+    canvas.input.wheel(10 * NOTCH + NOTCH / 2, NOTCH, 300, 300);
+    canvas.input.press(Button::MIDDLE, 300, 300);
+    ASSERT_EQ(canvas.zoom.level, 10);
+    canvas.log.clear();
+    canvas.input.showWhole();
+    EXPECT_EQ(canvas.zoom, Zoom{});
+    EXPECT_EQ(canvas.log, "D");
+    EXPECT_EQ(canvas.input.state(), State::NOTHING_PRESSED);
+    canvas.input.wheel(NOTCH / 2, NOTCH, 300, 300);
+    EXPECT_EQ(canvas.zoom.level, 0) << "the half notch before was forgotten";
+    canvas.log.clear();
+    canvas.input.showWhole();
+    EXPECT_EQ(canvas.log, "") << "nothing to redraw at the whole view";
+}
 
 // A canvas without pixels maps nothing: a press sets the button and no more.
 TEST(CanvasInput, ACanvasWithoutPixelsPlacesAndPicksNothing) {
