@@ -1,6 +1,7 @@
 // What the undo history holds at the largest curve the workflow makes: after a thousand drags, the
 // everyday step, and after a thousand steps that each change the whole curve, the worst a step
-// can be. Explains the figure the outside drag benchmark takes of the real program.
+// can be. Explains the figure the outside drag benchmark takes of the real program. Then what a
+// long session of undo and redo does to the resident memory.
 
 #include <cstdio>
 
@@ -10,6 +11,10 @@ namespace {
 
 constexpr int HISTORY_SIZE = 3074;
 constexpr int HISTORY_STEPS_MEASURED = 1000;
+// Undo and redo of one refinement to the largest curve, each drawn: resident memory after so many
+// cycles.
+constexpr int CYCLES_FIRST = 1000;
+constexpr int CYCLES_ALL = 5000;
 
 double residentMiB() {
     std::FILE* f = std::fopen("/proc/self/status", "r");
@@ -71,4 +76,27 @@ void printHistoryMemory() {
         press(frame->WxButtonClear);
     }
     printHeld("after 1000 whole-curve steps", history, rss);
+
+    // A long session's undo and redo: the refinement to the largest curve taken back and
+    // forward again, each drawn as the keys would draw it.
+    showCurve(*canvas, (HISTORY_SIZE + 2) / 2);
+    canvas->Draw();
+    press(frame->WxButtonUnifRef);
+    if (canvas->curve.pointCount != HISTORY_SIZE) return;
+    // The toolkit's events handled after each key, as its main loop would.
+    const auto cycle = [&] {
+        frame->Undo();
+        wxYield();
+        frame->Redo();
+        wxYield();
+    };
+    for (int i = 0; i < 20; ++i) cycle();
+    const double start = residentMiB();
+    for (int i = 0; i < CYCLES_FIRST; ++i) cycle();
+    const double first = residentMiB();
+    for (int i = CYCLES_FIRST; i < CYCLES_ALL; ++i) cycle();
+    std::printf(
+        "  undo and redo of the refinement to %d points, each drawn: resident %.1f MiB after 20 "
+        "cycles, %+.1f MiB over the next %d, %+.1f MiB over %d\n",
+        HISTORY_SIZE, start, first - start, CYCLES_FIRST, residentMiB() - start, CYCLES_ALL);
 }

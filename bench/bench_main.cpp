@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "BenchSupport.h"
+#include "port/Port.h"
 
 namespace {
 
@@ -64,11 +65,16 @@ public:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    // --benchmarks-only leaves out the reports that follow the table (handy under a profiler).
+    // --benchmarks-only leaves out the reports that follow the table (handy under a profiler);
+    // --history-only runs the history's memory report alone.
     bool extras = true;
+    bool historyOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--benchmarks-only") == 0) extras = false;
+        if (std::strcmp(argv[i], "--history-only") == 0) historyOnly = true;
     }
+    // The allocator set as the program sets it.
+    port::keepFreedMemory();
     wxApp::SetInstance(new BenchApp);
     if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr, "cannot start the toolkit: no display?\n");
@@ -89,8 +95,13 @@ int main(int argc, char** argv) {
                 frame->glCanvas->GetContentScaleFactor());
 
     MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatios();
+    if (historyOnly) {
+        printHistoryMemory();
+        extras = false;
+    } else {
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        printRatios();
+    }
     if (extras) {
         printAllocations();
         printStartup();

@@ -126,14 +126,15 @@ void paintCanvas(const CanvasPicture& p) {
         const bool knotsUsable = curve.knotCount >= 0 && curve.knotCount <= MAX_KNOTS &&
                                  allFinite(curve.knots, curve.knotCount);
         if (knotsUsable) {
-            GLUnurbsObj* nurbs = gluNewNurbsRenderer();
+            // One renderer for every frame, kept for the program's life: its buffers, grown for
+            // the curve, serve the next frame as they are instead of being allocated afresh.
+            static GLUnurbsObj* const nurbs = gluNewNurbsRenderer();
             gluBeginCurve(nurbs);
             // GLU's prototype takes the arrays as writable; it only reads them.
             gluNurbsCurve(nurbs, curve.knotCount, const_cast<GLfloat*>(curve.knots), 3,
                           const_cast<GLfloat*>(&curve.ctrlPoints[0].x), curve.degree + 1,
                           GL_MAP1_VERTEX_3);
             gluEndCurve(nurbs);
-            gluDeleteNurbsRenderer(nurbs);
         }
     }
 

@@ -20,6 +20,8 @@ static constexpr int KEY_STEP_LARGE = 10;
 // The screen reader hears of a change of the canvas at most this often: a drag redraws up to
 // sixty times a second.
 static constexpr std::chrono::milliseconds DESCRIBE_INTERVAL(250);
+// How long the canvas draws nothing before the memory its frames freed goes back.
+static constexpr int REST_MS = 1000;
 
 wxBEGIN_EVENT_TABLE(MyGLCanvas, wxGLCanvas)
     EVT_SIZE(MyGLCanvas::OnSize)
@@ -59,6 +61,8 @@ MyGLCanvas::MyGLCanvas(wxWindow* parent, wxPanel* controls, int id, const wxPoin
       pointsButton(nullptr),
       dragging(false),
       dragIndex(-1),
+      inputDraws([this] { Draw(); }, [this] { return port::inputWaiting(this); },
+                 [this](std::function<void()> work) { CallAfter(std::move(work)); }),
       glContext(port::createGLContext(this)),
       input({curve, rotX, rotY, pressX, pressY, mouseX, mouseY, mouseButton, dragging, dragIndex,
              zoom},
@@ -76,6 +80,8 @@ MyGLCanvas::MyGLCanvas(wxWindow* parent, wxPanel* controls, int id, const wxPoin
     pointsButton = dynamic_cast<wxButton*>(FindControl("WxButtonTocke"));
     // Every motion reaches the canvas, and at once: a drag follows the pointer to its end.
     port::deliverEveryMotion(this);
+    // A quick second press is a press like the first.
+    port::deliverEveryPress(this);
     // The keyboard's form of every mouse action, and the focus shown.
     Bind(wxEVT_KEY_DOWN, &MyGLCanvas::OnKeyDown, this);
     port::presentAsCanvas(this, "Crtez krivulje");
@@ -143,10 +149,16 @@ void MyGLCanvas::Paint(wxDC& /*dc*/) {
 }
 
 void MyGLCanvas::Draw() {
+    inputDraws.drawn();
     wxClientDC dc(this);
     Paint(dc);
     UpdateDescription();
+    restTimer.StartOnce(REST_MS);
 }
+
+void MyGLCanvas::DrawForInput() { inputDraws.request(); }
+
+void MyGLCanvas::RestTimer::Notify() { port::returnFreedMemory(); }
 
 void MyGLCanvas::UpdateDescription() {
     CanvasFacts facts;
@@ -251,6 +263,11 @@ void MyGLCanvas::OnMiddleMouseUp(wxMouseEvent& event) {
 void MyGLCanvas::ResetView() { input.showWhole(); }
 
 void MyGLCanvas::OnKeyDown(wxKeyEvent& event) {
+    keyHandled = true;
+    struct KeyDone {
+        bool& handled;
+        ~KeyDone() { handled = false; }
+    } done{keyHandled};
     const int modifiers = event.GetModifiers();
     using Key = CanvasInput::Key;
     if (modifiers == wxMOD_CONTROL) {
@@ -353,7 +370,14 @@ void MyGLCanvas::editBoundary() {
     if (boundary) boundary();
 }
 
-void MyGLCanvas::redraw() { Draw(); }
+// Keys can come faster than a large curve draws; the mouse's motions are merged on their way in.
+void MyGLCanvas::redraw() {
+    if (keyHandled) {
+        DrawForInput();
+    } else {
+        Draw();
+    }
+}
 
 void MyGLCanvas::pointsPlaced() {
     if (pointsButton != nullptr) pointsButton->Enable(true);

@@ -11,6 +11,7 @@
 #include "BSplineCurve.h"
 #include "CanvasDescription.h"
 #include "CanvasInput.h"
+#include "CoalescedDraw.h"
 #include "View.h"
 
 class wxButton;
@@ -29,6 +30,8 @@ public:
 
     void Paint(wxDC& dc);
     void Draw();
+    // Draws for input: at once, or once for all the input already queued behind it.
+    void DrawForInput();
     void Clear();
 
     void OnPaint(wxPaintEvent& event);
@@ -110,6 +113,14 @@ private:
 
     // The readout's text, kept so that each motion rebuilds it in place.
     wxString readoutText;
+
+    // Whether the input being handled is a key's: its redraw may wait for the keys behind it.
+    bool keyHandled = false;
+    CoalescedDraw inputDraws;
+    // A second after the last frame the memory the frames freed goes back to the system.
+    class RestTimer : public wxTimer {
+        void Notify() override;
+    } restTimer;
 
     std::unique_ptr<wxGLContext> glContext;
     bool glSetUp = false;

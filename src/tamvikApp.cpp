@@ -8,6 +8,7 @@ wxIMPLEMENT_APP_NO_MAIN(tamvikFrmApp);
 // The display is made ready before the toolkit starts: it cannot open one it was not offered.
 int main(int argc, char** argv) {
     if (!port::prepareDisplay()) return 1;
+    port::keepFreedMemory();
     return wxEntry(argc, argv);
 }
 

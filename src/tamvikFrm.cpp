@@ -153,8 +153,13 @@ tamvikFrm::tamvikFrm(wxWindow* parent, int id, const wxString& title, const wxPo
     port::giveOwnWindowGroup(this);
 }
 
-// The About box is not a child window, so the frame releases it itself.
-tamvikFrm::~tamvikFrm() { delete WxMessageDialogAbout; }
+// The About box is not a child window, so the frame releases it itself. The canvas outlives this
+// body and loses the focus as the window goes: a point the keys picked is then dropped, and that
+// edit's boundary must not reach the history, whose state is gone.
+tamvikFrm::~tamvikFrm() {
+    glCanvas->SetEditBoundary(nullptr);
+    delete WxMessageDialogAbout;
+}
 
 void tamvikFrm::CreateGUIControls() {
     // GTK keeps only the face of a font and reads its family back from the face's name, so a
@@ -403,7 +408,8 @@ void tamvikFrm::restore(const EditorState& state) {
         WxEdit_br_tocaka->SetInsertionPointEnd();
     }
     for (const Switched& s : switchedControls()) s.control->Enable((record.enabled & s.bit) != 0);
-    glCanvas->Draw();
+    // Undo and redo can come faster than a large curve draws.
+    glCanvas->DrawForInput();
 }
 
 void tamvikFrm::recordStep() { history.record(capture()); }

@@ -176,6 +176,24 @@ double Program::cpuMs() const {
     return total;
 }
 
+double Program::minorFaults() const {
+    std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (f == nullptr) return NAN;
+    char text[1024] = {};
+    const std::size_t got = std::fread(text, 1, sizeof text - 1, f);
+    std::fclose(f);
+    text[got] = '\0';
+    // The fields after the command's name, which may hold spaces and parentheses itself: the
+    // state, then ppid, pgrp, session, tty, tpgid, flags and minflt.
+    const char* after = std::strrchr(text, ')');
+    unsigned long long faults = 0;
+    if (after == nullptr ||
+        std::sscanf(after + 1, " %*c %*d %*d %*d %*d %*d %*u %llu", &faults) != 1) {
+        return NAN;
+    }
+    return static_cast<double>(faults);
+}
+
 double residentMiB(pid_t pid) {
     std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
     if (f == nullptr) return NAN;
@@ -203,6 +221,16 @@ void Input::click(int x, int y) {
     button(true);
     button(false);
     XSync(dpy, False);
+}
+
+void Input::key(unsigned long keysym, bool control) {
+    const KeyCode ctrl = XKeysymToKeycode(dpy, XK_Control_L);
+    const KeyCode code = XKeysymToKeycode(dpy, keysym);
+    if (control) XTestFakeKeyEvent(dpy, ctrl, True, CurrentTime);
+    XTestFakeKeyEvent(dpy, code, True, CurrentTime);
+    XTestFakeKeyEvent(dpy, code, False, CurrentTime);
+    if (control) XTestFakeKeyEvent(dpy, ctrl, False, CurrentTime);
+    XFlush(dpy);
 }
 
 void Input::wheelUp() {

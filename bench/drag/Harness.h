@@ -72,6 +72,8 @@ struct Program {
     void stop();
     // CPU time of all the process's threads, from the scheduler's own account.
     double cpuMs() const;
+    // Minor page faults of the whole process so far, from the kernel's account.
+    double minorFaults() const;
     ~Program() { stop(); }
 };
 
@@ -89,4 +91,6 @@ struct Input {
     void wheelUp();
     // Digits only.
     void type(const std::string& text);
+    // One press and release of the key with that keysym, with Ctrl held if asked.
+    void key(unsigned long keysym, bool control = false);
 };

@@ -2,10 +2,11 @@
 // GLU reference run in a private Xvfb, fed the same real XTest input, every frame timed at its
 // buffer swap by the swap timer library loaded into both. Prints medians and ratios.
 //
-// Usage: outside_drag [--quick] [--n=N] [--zoom=NOTCHES]
+// Usage: outside_drag [--quick] [--n=N] [--zoom=NOTCHES] [--cycles]
 //   --quick (or BSPLINE_BENCH_QUICK=1): fewer rounds and shorter phases; --n=N: that size only;
 //   --zoom=NOTCHES: the editor zoomed in by that many wheel notches over the point it drags (10
-//   for scale 10, 20 for 100), the bare reference drawing the same view.
+//   for scale 10, 20 for 100), the bare reference drawing the same view; --cycles: only the
+//   memory over a long session of undo and redo.
 //
 // Editor and bare reference are measured in alternating rounds; each pair of rounds gives one
 // ratio per figure, printed as the pairs' median with their quartiles. Rounds go on until the
@@ -35,6 +36,7 @@
 #include "Harness.h"
 #include "PairedRounds.h"
 #include "SwapLog.h"
+#include "View.h"
 
 namespace {
 
@@ -43,11 +45,18 @@ constexpr int SIZES[] = {5, 98, 770, 3074, 4996};
 // The resident memory of both programs at 3074 points, before and after a thousand drags.
 constexpr int MEMORY_SIZE = 3074;
 constexpr int MEMORY_DRAGS = 1000;
+// Then the arrow keys at 100 a second on a point the keyboard picked there.
+constexpr int LAG_KEYS = 200;
+// And a long session's undo and redo of the refinement to that size, in a fresh editor.
+constexpr int CYCLES_WARM = 20;
+constexpr int CYCLES_FIRST = 1000;
+constexpr int CYCLES_ALL = 5000;
 
 struct Settings {
     bool quick = false;
     int only = 0;  // the one size measured, or 0 for all
     int zoom = 0;  // wheel notches zoomed in
+    bool cyclesOnly = false;
     int minRounds = 5;
     int maxRounds = 15;
     double maxSecondsPerSize = 60.0;
@@ -79,6 +88,7 @@ Settings settingsFrom(int argc, char** argv) {
         if (std::strcmp(argv[i], "--quick") == 0) set.quick = true;
         if (std::strncmp(argv[i], "--n=", 4) == 0) set.only = std::atoi(argv[i] + 4);
         if (std::strncmp(argv[i], "--zoom=", 7) == 0) set.zoom = std::atoi(argv[i] + 7);
+        if (std::strcmp(argv[i], "--cycles") == 0) set.cyclesOnly = true;
     }
     if (set.quick) {
         set.minRounds = 3;
@@ -113,7 +123,7 @@ const char* verdict(bool met) { return met ? "met" : "NOT MET"; }
 
 // One size's rounds: index 0 the editor, 1 the bare reference.
 struct Row {
-    std::vector<double> response[2], p90[2], fps[2], lag[2], cpu[2];
+    std::vector<double> response[2], p90[2], fps[2], lag[2], cpu[2], faults[2];
     // One per pair of rounds, editor against bare.
     std::vector<double> responseRatio, fpsRatio, lagRatio;
     Stop stop = Stop::No;
@@ -125,7 +135,7 @@ struct Row {
 // MEMORY_SIZE, their memory. False, said on stderr, if either could not be set up or stopped
 // drawing.
 bool measureSize(int n, const Settings& set, const Executables& exe, const std::string& display,
-                 Input& in, Row& row, std::array<Memory, 2>& memory) {
+                 Input& in, Row& row, std::array<Memory, 2>& memory, KeyLag& keys) {
     Setup setup = plan(n);
     zoomIn(setup, set.zoom);
     const int closed = n >= 3074 ? set.closedMotionsLarge : set.closedMotions;
@@ -134,6 +144,11 @@ bool measureSize(int n, const Settings& set, const Executables& exe, const std::
     if (!startEditor(editor, setup, exe, display, in, view)) return false;
     Program bare;
     if (!startBare(bare, setup, exe, display)) return false;
+    // The pointer over the canvas, as a user's hand on the mouse: the canvas then hides the
+    // keyboard's cursor, which the bare reference has not.
+    in.move(view.origin.x + SIDE / 2, view.origin.y + SIDE / 2);
+    XSync(in.dpy, False);
+    sleepMs(200);
     row.identical = sameAsBare(in.dpy, view.canvas);
     // Lag is one event per round, a frame's phase more than the program's speed, and its
     // goal leaves a frame's margin: printed with its spread and judged on it, but left out of
@@ -156,6 +171,7 @@ bool measureSize(int n, const Settings& set, const Executables& exe, const std::
             row.fps[which].push_back(f.fps);
             row.lag[which].push_back(f.lagMs);
             row.cpu[which].push_back(f.cpuMsPerFrame);
+            row.faults[which].push_back(f.faultsPerFrame);
             row.stalls[which] += f.stalls;
         }
         // One frame: the bare reference's own time per frame in this pair.
@@ -167,13 +183,49 @@ bool measureSize(int n, const Settings& set, const Executables& exe, const std::
                               msSince(roundsStart, monotonicNs()) / 1e3);
     }
     if (n == MEMORY_SIZE) {
-        memory[0] = memoryAfterDrags(in, editor, view.origin, setup.press, MEMORY_DRAGS);
-        memory[1] = memoryAfterDrags(in, bare, BARE_AT, setup.press, MEMORY_DRAGS);
+        // The curve's first point: a press near it picks it before any other, so each drag takes
+        // the point the last one left.
+        const CtrlPoint& first = setup.curve->ctrlPoints[0];
+        View shown(SIDE, SIDE);
+        if (set.zoom > 0) shown.zoomAround(set.zoom, setup.wheelAt.x, setup.wheelAt.y);
+        const PixelPoint pixel = shown.toPixel(first.x, first.y);
+        const Spot firstAt = {static_cast<int>(std::lround(pixel.x)),
+                              static_cast<int>(std::lround(pixel.y))};
+        memory[0] = memoryAfterDrags(in, editor, view.origin, firstAt, MEMORY_DRAGS, view.canvas);
+        memory[1] = memoryAfterDrags(in, bare, BARE_AT, firstAt, MEMORY_DRAGS);
+        keys = keyLag(in, editor, view.origin, setup.press, LAG_KEYS);
     }
     bare.stop();
     editor.stop();
     sleepMs(200);
     return true;
+}
+
+// A fresh editor brought to MEMORY_SIZE points through its window, its last step the refinement
+// to it, undone and redone again and again; beside it the bare reference after as many frames of
+// the same curve. False, said on stderr, if either could not be set up.
+bool measureCycles(const Executables& exe, const std::string& display, Input& in,
+                   CycleMemory& editorMemory, double& bareMemory) {
+    const Setup setup = plan(MEMORY_SIZE);
+    Program editor;
+    EditorView view;
+    if (!startEditor(editor, setup, exe, display, in, view)) return false;
+    editorMemory = memoryOverCycles(in, editor, CYCLES_WARM, CYCLES_FIRST, CYCLES_ALL);
+    editor.stop();
+    Program bare;
+    if (!startBare(bare, setup, exe, display)) return false;
+    bareMemory = memoryAfterDrags(in, bare, BARE_AT, setup.press, MEMORY_DRAGS).after;
+    bare.stop();
+    return true;
+}
+
+void printCycles(const CycleMemory& editor, double bare) {
+    std::printf(
+        "\nresident memory at %d points over undo and redo of the refinement to it, each "
+        "waited for: editor %.1f MiB after %d cycles, %+.1f MiB over the next %d, %+.1f MiB over "
+        "%d; bare reference after %d drags %.1f MiB; editor / bare at the end: %.2f\n",
+        MEMORY_SIZE, editor.warm, CYCLES_WARM, editor.first - editor.warm, CYCLES_FIRST,
+        editor.all - editor.warm, CYCLES_ALL, MEMORY_DRAGS, bare, ratioOf(editor.all, bare));
 }
 
 struct Startup {
@@ -221,10 +273,11 @@ struct DragGoals {
 // every size meets.
 DragGoals printTable(const std::vector<Row>& rows) {
     std::printf(
-        "\n| n | response per motion, editor / bare (ms) | ratio | fps at 200 motions/s, "
-        "editor / bare | ratio | lag after the last motion, editor / bare (ms) | lag / (bare + "
-        "frame) | CPU per frame, editor / bare (ms) | rounds | same pixels |\n"
-        "|---|---|---|---|---|---|---|---|---|---|\n");
+        "\n| n | response per motion, editor / bare (ms) | ratio | minor faults per frame, editor "
+        "/ bare | fps at 200 motions/s, editor / bare | ratio | lag after the last motion, editor "
+        "/ bare (ms) | lag / (bare + frame) | CPU per frame, editor / bare (ms) | rounds | same "
+        "pixels |\n"
+        "|---|---|---|---|---|---|---|---|---|---|---|\n");
     DragGoals met;
     for (std::size_t s = 0; s < std::size(SIZES); ++s) {
         const Row& row = rows[s];
@@ -236,13 +289,14 @@ DragGoals printTable(const std::vector<Row>& rows) {
         met.fps = met.fps && goalMet(fps, FPS_GOAL);
         met.lag = met.lag && goalMet(lag, LAG_GOAL);
         std::printf(
-            "| %d | %.2f (p90 %.1f) / %.2f (p90 %.1f) | %s | %.1f / %.1f | %s | %.1f / %.1f | %s | "
-            "%.2f / %.2f | %s | %s |\n",
+            "| %d | %.2f (p90 %.1f) / %.2f (p90 %.1f) | %s | %.0f / %.0f | %.1f / %.1f | %s | %.1f "
+            "/ "
+            "%.1f | %s | %.2f / %.2f | %s | %s |\n",
             SIZES[s], median(row.response[0]), median(row.p90[0]), median(row.response[1]),
-            median(row.p90[1]), formatSpread(response, "%.2f").c_str(), median(row.fps[0]),
-            median(row.fps[1]), formatSpread(fps, "%.2f").c_str(), median(row.lag[0]),
-            median(row.lag[1]), formatSpread(lag, "%.2f").c_str(), median(row.cpu[0]),
-            median(row.cpu[1]),
+            median(row.p90[1]), formatSpread(response, "%.2f").c_str(), median(row.faults[0]),
+            median(row.faults[1]), median(row.fps[0]), median(row.fps[1]),
+            formatSpread(fps, "%.2f").c_str(), median(row.lag[0]), median(row.lag[1]),
+            formatSpread(lag, "%.2f").c_str(), median(row.cpu[0]), median(row.cpu[1]),
             formatRounds(static_cast<int>(row.responseRatio.size()), row.stop).c_str(),
             row.identical ? "yes" : "NO");
     }
@@ -256,14 +310,25 @@ DragGoals printTable(const std::vector<Row>& rows) {
     return met;
 }
 
-void printMemory(const std::array<Memory, 2>& memory) {
+void printMemory(const std::array<Memory, 2>& memory, const KeyLag& keys) {
     if (std::isnan(memory[0].after)) return;
     std::printf(
-        "\nresident memory at %d points before / after %d drags, each a step of the editor's "
-        "history: editor %.1f / %.1f MiB (+%.2f), bare reference %.1f / %.1f MiB (+%.2f)\n",
+        "\nresident memory at %d points before / after %d drags: editor %.1f / %.1f MiB (+%.2f), "
+        "bare reference %.1f / %.1f MiB (+%.2f); editor / bare after: %.2f\n",
         MEMORY_SIZE, MEMORY_DRAGS, memory[0].before, memory[0].after,
         memory[0].after - memory[0].before, memory[1].before, memory[1].after,
-        memory[1].after - memory[1].before);
+        memory[1].after - memory[1].before, ratioOf(memory[0].after, memory[1].after));
+    if (memory[0].steps >= 0) {
+        std::printf("steps of the editor's history those drags made, undone one by one: %d\n",
+                    memory[0].steps);
+    } else {
+        std::printf("steps of the editor's history those drags made: NOT FOUND (%d undone)\n",
+                    MEMORY_DRAGS + 20);
+    }
+    std::printf(
+        "key lag at %d points, %d arrow keys at 100 a second on a picked point: %.0f ms from "
+        "the last key to the last frame, %d frames\n",
+        MEMORY_SIZE, LAG_KEYS, keys.ms, keys.frames);
 }
 
 void printStartupAndGoals(const Startup& st, const DragGoals& met) {
@@ -301,16 +366,28 @@ int main(int argc, char** argv) {
     Input in{dpy};
     printHeader(server.display, set);
 
+    CycleMemory cycles;
+    double bareMemory = NAN;
+    const bool cyclesToo = set.cyclesOnly || set.only == 0 || set.only == MEMORY_SIZE;
+    if (cyclesToo && !measureCycles(exe, server.display, in, cycles, bareMemory)) return 1;
+    if (set.cyclesOnly) {
+        printCycles(cycles, bareMemory);
+        XCloseDisplay(dpy);
+        return 0;
+    }
+
     std::vector<Row> rows(std::size(SIZES));
     std::array<Memory, 2> memory;
+    KeyLag keys;
     for (std::size_t s = 0; s < std::size(SIZES); ++s) {
         if (set.only != 0 && SIZES[s] != set.only) continue;
-        if (!measureSize(SIZES[s], set, exe, server.display, in, rows[s], memory)) return 1;
+        if (!measureSize(SIZES[s], set, exe, server.display, in, rows[s], memory, keys)) return 1;
     }
     const Startup startup = measureStartup(set, exe, server.display);
 
     const DragGoals met = printTable(rows);
-    printMemory(memory);
+    printMemory(memory, keys);
+    if (cyclesToo) printCycles(cycles, bareMemory);
     printStartupAndGoals(startup, met);
     std::printf("load average before / after: %s / %s\n", loadBefore.c_str(),
                 loadAverage().c_str());

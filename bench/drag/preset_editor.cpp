@@ -7,11 +7,14 @@
 #include <cstdlib>
 
 #include "../BenchSupport.h"
+#include "port/Port.h"
 
 class PresetEditorApp : public wxApp {
 public:
     bool OnInit() override {
         if (argc != 2) return false;
+        // As the program's own start does.
+        port::keepFreedMemory();
         const int count = std::atoi(argv[1].utf8_str());
         tamvikFrm* frame =
             new tamvikFrm(nullptr, 1, "tamvik", wxDefaultPosition, wxDefaultSize, tamvikFrm_STYLE);

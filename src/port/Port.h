@@ -27,6 +27,13 @@ namespace port {
 // X display to open. Runs before the toolkit starts.
 bool prepareDisplay();
 
+// Memory that the program frees stays in it for reuse, so that a frame's allocations, freed by
+// the next, never go back to the kernel to be faulted in again. Runs before the toolkit starts.
+void keepFreedMemory();
+
+// Gives the memory freed and kept so far back to the kernel: for when the program rests.
+void returnFreedMemory();
+
 // The GL context (GLContext.cpp)
 
 // Passes the parent through; without GLX the toolkit's asserts are held until releaseAsserts, so
@@ -51,6 +58,16 @@ void standInWithoutGLX(wxGLCanvas* canvas, wxWindow* parent, wxWindowID id, cons
 // The canvas gets every pointer motion, each as soon as it is read from the server, the newest
 // of those read together alone.
 void deliverEveryMotion(wxGLCanvas* canvas);
+
+// Presses and queued input (Input.cpp)
+
+// Every press of a button on the canvas reaches it as a press, however soon after the last one
+// and however close to it: no double or triple click takes its place.
+void deliverEveryPress(wxGLCanvas* canvas);
+
+// Whether input for the program is already queued behind the event being handled, read from the
+// server or waiting to be read.
+bool inputWaiting(wxWindow* window);
 
 // The window manager (WindowManager.cpp)
 

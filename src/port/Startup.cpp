@@ -1,4 +1,5 @@
-// Start-up on a desktop that may offer no X11, or name only other GDK backends.
+// Start-up on a desktop that may offer no X11, or name only other GDK backends; and the allocator's
+// thresholds (at the end).
 //
 // Debian builds the toolkit's GL canvas for GLX only, and its patch force-x11-for-wxgl.patch
 // limits GDK to X11 with gdk_set_allowed_backends before GTK starts (src/gtk/glcanvas.cpp; see
@@ -10,6 +11,8 @@
 // from GTK 3.24.38 to 3.24.49. Can go once Debian ships a GL canvas that can draw on a Wayland
 // surface (the toolkit's EGL canvas, chosen at run time upstream:
 // https://github.com/wxWidgets/wxWidgets/issues/23833), and the backend is GDK's own choice.
+
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,3 +53,24 @@ bool port::prepareDisplay() {
     }
     return true;
 }
+
+// glibc's allocator gives freed memory back to the kernel: the top of its heap once more than the
+// trim threshold lies free there, and a block above the mmap threshold as soon as it is freed, a
+// threshold that rises with the blocks freed. GLU's tessellation allocates and frees thousands of
+// blocks a frame, so each frame's memory went back and was faulted in again by the next: 800 minor
+// faults a frame at 98 points, 5600 at 3074, and at 3074 points whether a process faulted or not
+// depended on where its thresholds had risen to. Seen with glibc 2.36 (Debian 12); mallopt(3)
+// documents the same thresholds for 2.41. Freed memory now stays in the heap up to 256 MiB, and
+// only blocks of 32 MiB (the highest threshold glibc takes) and more are mapped on their own. Can
+// go once GLU keeps its tessellation's buffers from frame to frame.
+void port::keepFreedMemory() {
+    constexpr int KEPT_FREE = 256 << 20;
+    constexpr int MAPPED_FROM = 32 << 20;
+    mallopt(M_TRIM_THRESHOLD, KEPT_FREE);
+    mallopt(M_MMAP_THRESHOLD, MAPPED_FROM);
+}
+
+// What keepFreedMemory keeps would stay with the program through a long session, as much as its
+// busiest frames ever freed; once the canvas rests the free pages go back, and the next frame
+// takes them in again once.
+void port::returnFreedMemory() { malloc_trim(0); }

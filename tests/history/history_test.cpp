@@ -338,6 +338,53 @@ TEST(EditHistory, ANewStepAfterUndoForgetsTheRedoSteps) {
     EXPECT_TRUE(same(history.state(), *curveShown(5)));
 }
 
+// The bytes after some steps are undone and a new one recorded are those of the steps kept and the
+// new one, as if the undone ones had never been: what a new step forgets no longer counts against
+// the budget.
+struct Forgotten {
+    const char* name;
+    int steps;  // refinements of a 5-point curve, each a whole-curve step
+    int undone;
+};
+
+void PrintTo(const Forgotten& f, std::ostream* out) { *out << f.name; }
+
+class ForgottenSteps : public ::testing::TestWithParam<Forgotten> {};
+
+TEST_P(ForgottenSteps, NoLongerCountInTheBytes) {
+    const Forgotten& f = GetParam();
+    const State start = curveShown(5);
+    std::vector<State> states;
+    State s = copyOf(*start);
+    for (int i = 0; i < f.steps; ++i) {
+        refine(*s);
+        states.push_back(copyOf(*s));
+    }
+    // The new step: the last state kept, with one point dragged.
+    State next = copyOf(f.undone < f.steps ? *states[f.steps - f.undone - 1] : *start);
+    drag(*next, 2, 0.25f, -0.25f);
+
+    EditHistory history;
+    history.reset(*start);
+    for (const State& each : states) history.record(*each);
+    for (int i = 0; i < f.undone; ++i) ASSERT_TRUE(history.undo());
+    ASSERT_TRUE(history.record(*next));
+
+    EditHistory direct;
+    direct.reset(*start);
+    for (int i = 0; i < f.steps - f.undone; ++i) direct.record(*states[i]);
+    direct.record(*next);
+    EXPECT_EQ(history.bytes(), direct.bytes());
+    EXPECT_EQ(history.undoSteps(), direct.undoSteps());
+}
+
+INSTANTIATE_TEST_SUITE_P(EditHistory, ForgottenSteps,
+                         ::testing::Values(Forgotten{"TheLastOfThree", 3, 1},
+                                           Forgotten{"TwoOfFive", 5, 2}, Forgotten{"All", 4, 4}),
+                         [](const ::testing::TestParamInfo<Forgotten>& f) {
+                             return std::string(f.param.name);
+                         });
+
 TEST(EditHistory, ADragCostsLittleAndTheLargestStepsStayWithinTheBudget) {
     EditHistory history;
     State s = curveShown(5);
