@@ -194,18 +194,6 @@ double Program::minorFaults() const {
     return static_cast<double>(faults);
 }
 
-double residentMiB(pid_t pid) {
-    std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
-    if (f == nullptr) return NAN;
-    char line[256];
-    double kib = NAN;
-    while (std::fgets(line, sizeof line, f) != nullptr) {
-        if (std::sscanf(line, "VmRSS: %lf kB", &kib) == 1) break;
-    }
-    std::fclose(f);
-    return kib / 1024.0;
-}
-
 void Input::move(int x, int y) {
     XTestFakeMotionEvent(dpy, DefaultScreen(dpy), x, y, CurrentTime);
     XFlush(dpy);

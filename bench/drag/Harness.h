@@ -77,9 +77,6 @@ struct Program {
     ~Program() { stop(); }
 };
 
-// Resident memory of a process, in MiB.
-double residentMiB(pid_t pid);
-
 // Real input through the XTest extension.
 struct Input {
     Display* dpy = nullptr;

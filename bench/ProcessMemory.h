@@ -1,0 +1,11 @@
+#pragma once
+
+// What the kernel says of a process's memory, read from its status under /proc: one reader for
+// the benchmarks, which measure the editor from inside and from outside, and the tests that hold
+// its memory to account.
+
+#include <sys/types.h>
+
+// Resident memory in MiB, or NaN where the kernel's account cannot be read.
+double residentMiB();
+double residentMiB(pid_t pid);
