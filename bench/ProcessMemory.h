@@ -9,3 +9,6 @@
 // Resident memory in MiB, or NaN where the kernel's account cannot be read.
 double residentMiB();
 double residentMiB(pid_t pid);
+// Minor page faults of the whole process so far, from its stat under /proc; NaN where it cannot be
+// read.
+double minorFaults(pid_t pid);
