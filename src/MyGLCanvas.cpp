@@ -166,9 +166,8 @@ void MyGLCanvas::RestTimer::FrameDrawn() {
 void MyGLCanvas::RestTimer::Notify() {
     const auto rested = std::chrono::steady_clock::now() - lastFrame;
     if (rested < REST) {
-        // At least a millisecond: a timer of 0 would fire at once and round the same way again.
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(REST - rested);
-        StartOnce(std::max(1, static_cast<int>(left.count())));
+        StartOnce(static_cast<int>(left.count()));
         return;
     }
     port::returnFreedMemory();
