@@ -3,6 +3,10 @@
 // can be. Explains the figure the outside drag benchmark takes of the real program. Then what a
 // long session of undo and redo does to the resident memory.
 
+#include <malloc.h>
+#include <wx/time.h>
+#include <wx/utils.h>
+
 #include <cstdio>
 
 #include "BenchSupport.h"
@@ -27,6 +31,19 @@ double residentMiB() {
     std::fclose(f);
     return kib / 1024.0;
 }
+
+// The toolkit's events handled for a user's pause, long enough for the canvas's rest after its last
+// frame, which gives back what its frames freed.
+void rest() {
+    const wxLongLong until = wxGetLocalTimeMillis() + 1500;
+    while (wxGetLocalTimeMillis() < until) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+}
+
+// What malloc holds free, in MiB: memory its frames freed and it kept.
+double heldFreeMiB() { return static_cast<double>(mallinfo2().fordblks) / (1 << 20); }
 
 void printHeld(const char* what, const EditHistory& history, double rssBefore) {
     std::printf(
@@ -91,12 +108,24 @@ void printHistoryMemory() {
         wxYield();
     };
     for (int i = 0; i < 20; ++i) cycle();
+    rest();
     const double start = residentMiB();
+    const double startFree = heldFreeMiB();
     for (int i = 0; i < CYCLES_FIRST; ++i) cycle();
     const double first = residentMiB();
+    const double firstFree = heldFreeMiB();
+    rest();
+    const double firstRested = residentMiB();
     for (int i = CYCLES_FIRST; i < CYCLES_ALL; ++i) cycle();
+    const double all = residentMiB();
+    const double allFree = heldFreeMiB();
+    rest();
     std::printf(
         "  undo and redo of the refinement to %d points, each drawn: resident %.1f MiB after 20 "
-        "cycles, %+.1f MiB over the next %d, %+.1f MiB over %d\n",
-        HISTORY_SIZE, start, first - start, CYCLES_FIRST, residentMiB() - start, CYCLES_ALL);
+        "cycles and a pause, %+.1f MiB over the next %d, %+.1f MiB over %d, read at once (malloc "
+        "holding %.1f, %.1f and %.1f MiB free); after a pause, as a user's lets the canvas rest, "
+        "%+.1f "
+        "and %+.1f MiB\n",
+        HISTORY_SIZE, start, first - start, CYCLES_FIRST, all - start, CYCLES_ALL, startFree,
+        firstFree, allFree, firstRested - start, residentMiB() - start);
 }
