@@ -42,8 +42,16 @@ void rest() {
     }
 }
 
-// What malloc holds free, in MiB: memory its frames freed and it kept.
-double heldFreeMiB() { return static_cast<double>(mallinfo2().fordblks) / (1 << 20); }
+// What malloc's heap holds free and in use, in MiB.
+struct Heap {
+    double free = 0;
+    double used = 0;
+};
+Heap heapNow() {
+    const struct mallinfo2 m = mallinfo2();
+    return {static_cast<double>(m.fordblks) / (1 << 20),
+            static_cast<double>(m.uordblks) / (1 << 20)};
+}
 
 void printHeld(const char* what, const EditHistory& history, double rssBefore) {
     std::printf(
@@ -110,22 +118,24 @@ void printHistoryMemory() {
     for (int i = 0; i < 20; ++i) cycle();
     rest();
     const double start = residentMiB();
-    const double startFree = heldFreeMiB();
+    const Heap startHeap = heapNow();
     for (int i = 0; i < CYCLES_FIRST; ++i) cycle();
     const double first = residentMiB();
-    const double firstFree = heldFreeMiB();
+    const Heap firstHeap = heapNow();
     rest();
     const double firstRested = residentMiB();
     for (int i = CYCLES_FIRST; i < CYCLES_ALL; ++i) cycle();
     const double all = residentMiB();
-    const double allFree = heldFreeMiB();
+    const Heap allHeap = heapNow();
     rest();
     std::printf(
         "  undo and redo of the refinement to %d points, each drawn: resident %.1f MiB after 20 "
         "cycles and a pause, %+.1f MiB over the next %d, %+.1f MiB over %d, read at once (malloc "
-        "holding %.1f, %.1f and %.1f MiB free); after a pause, as a user's lets the canvas rest, "
+        "holding %.1f, %.1f and %.1f MiB in use and %.1f, %.1f and %.1f free); after a pause, as a "
+        "user's lets the canvas rest, "
         "%+.1f "
         "and %+.1f MiB\n",
-        HISTORY_SIZE, start, first - start, CYCLES_FIRST, all - start, CYCLES_ALL, startFree,
-        firstFree, allFree, firstRested - start, residentMiB() - start);
+        HISTORY_SIZE, start, first - start, CYCLES_FIRST, all - start, CYCLES_ALL, startHeap.used,
+        firstHeap.used, allHeap.used, startHeap.free, firstHeap.free, allHeap.free,
+        firstRested - start, residentMiB() - start);
 }
