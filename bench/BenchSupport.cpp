@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "View.h"
+
 namespace {
 
 tamvikFrm* frame = nullptr;
@@ -83,10 +85,8 @@ void showNothing(MyGLCanvas& canvas) {
 
 wxPoint pixelOf(const MyGLCanvas& canvas, const CtrlPoint& p) {
     const wxSize size = canvas.GetClientSize();
-    const double hw = size.x * HALF_SIZE_FACTOR;
-    const double hh = size.y * HALF_SIZE_FACTOR;
-    return wxPoint(static_cast<int>(std::lround(p.x * hw + hw)),
-                   static_cast<int>(std::lround(hh - p.y * hh)));
+    const PixelPoint at = View(size.x, size.y, canvas.zoom).toPixel(p.x, p.y);
+    return wxPoint(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)));
 }
 
 void sendMouse(MyGLCanvas& canvas, wxEventType type, int px, int py, bool left) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "BenchSupport.h"
+#include "ProcessMemory.h"
 
 namespace {
 
@@ -19,18 +20,6 @@ constexpr int HISTORY_STEPS_MEASURED = 1000;
 // cycles.
 constexpr int CYCLES_FIRST = 1000;
 constexpr int CYCLES_ALL = 5000;
-
-double residentMiB() {
-    std::FILE* f = std::fopen("/proc/self/status", "r");
-    if (f == nullptr) return 0;
-    char line[256];
-    double kib = 0;
-    while (std::fgets(line, sizeof line, f) != nullptr) {
-        if (std::sscanf(line, "VmRSS: %lf kB", &kib) == 1) break;
-    }
-    std::fclose(f);
-    return kib / 1024.0;
-}
 
 // The toolkit's events handled for a user's pause, long enough for the canvas's rest after its last
 // frame, which gives back what its frames freed.

@@ -18,13 +18,16 @@ const char* pointsAfter(int n) {
 const char* times(int n) { return n % 10 == 1 && n % 100 != 11 ? "put" : "puta"; }
 
 // The scale as a reader says it: one decimal, with a comma, below 10 ("1,3", "7,9"), whole from
-// there on ("13", "1000"), and no ",0" ("2", "10").
+// there on ("13", "1000"), and no ",0" ("2", "10"); and the word after it: "puta" after a decimal,
+// after a whole number as after a count of refinements.
 std::string scaleWords(int level) {
     const double scale = zoomScale(level);
     const long tenths = scale < 9.95 ? std::lround(scale * 10) : std::lround(scale) * 10;
-    std::string words = std::to_string(tenths / 10);
-    if (tenths % 10 != 0) words += "," + std::to_string(tenths % 10);
-    return words;
+    const long whole = tenths / 10;
+    if (tenths % 10 != 0) {
+        return std::to_string(whole) + "," + std::to_string(tenths % 10) + " puta";
+    }
+    return std::to_string(whole) + " " + times(static_cast<int>(whole));
 }
 
 }  // namespace
@@ -44,14 +47,7 @@ std::string describeCanvas(const CanvasFacts& f) {
                std::to_string(f.pointCount) + " " + pointsAfter(f.pointCount) + ".";
         if (f.placedCount >= f.pointCount) text += " Krivulja jos nije nacrtana.";
     }
-    if (f.zoomLevel > 0) {
-        const std::string scale = scaleWords(f.zoomLevel);
-        // "puta" after a decimal; after a whole number as after a count of refinements.
-        const bool whole = scale.find(',') == std::string::npos;
-        text += " Prikaz je uvecan " + scale + " " +
-                (whole ? times(static_cast<int>(std::lround(zoomScale(f.zoomLevel)))) : "puta") +
-                ".";
-    }
+    if (f.zoomLevel > 0) text += " Prikaz je uvecan " + scaleWords(f.zoomLevel) + ".";
     if (f.cursorOn >= 0) {
         const std::string point = std::to_string(f.cursorOn + 1);
         text += f.picked ? " Odabrana je tocka " + point + "; strelice je pomicu."

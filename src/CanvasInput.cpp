@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "BSplineCurve.h"
+
 CanvasInput::CanvasInput(Members members, Host& canvas) : m(members), host(canvas) {}
 
 CanvasInput::State CanvasInput::state() const {

@@ -10,8 +10,9 @@
 // handed them once. Of its own it keeps the keyboard's cursor and whether the keys picked the
 // point being dragged.
 
-#include "BSplineCurve.h"
 #include "View.h"
+
+class BSplineCurve;
 
 class CanvasInput {
 public:

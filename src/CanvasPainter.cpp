@@ -6,13 +6,17 @@
 #include <algorithm>
 #include <utility>
 
+#include "BSplineCurve.h"
+
 namespace {
 
 // The focus ring and the keyboard cursor: sky blue, a colour the curve never uses.
 const float FOCUS_COLOUR[3] = {0.0f, 0.8f, 1.0f};
 constexpr float FOCUS_LINE = 2.0f;
-// The cursor's arms reach from CURSOR_GAP to CURSOR_ARM pixels from its centre; a point drawn
-// there is 10 pixels across.
+// A control point's side in pixels.
+constexpr float POINT_SIZE = 10.0f;
+// The cursor's arms reach from CURSOR_GAP to CURSOR_ARM pixels from its centre, clear of a point
+// drawn there (POINT_SIZE across).
 constexpr int CURSOR_GAP = 7;
 constexpr int CURSOR_ARM = 15;
 
@@ -94,7 +98,7 @@ void paintCanvas(const CanvasPicture& p) {
     const int placed = std::min(curve.placedCount, MAX_POINTS);
     const float scale = p.scale;
 
-    glPointSize(10.0f * scale);
+    glPointSize(POINT_SIZE * scale);
     glEnable(GL_POINT_SMOOTH);
     glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
     glEnable(GL_BLEND);

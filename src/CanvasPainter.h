@@ -4,8 +4,9 @@
 // polygon and the curve, the focus ring and the keyboard's cursor. The canvas decides when; this
 // says how.
 
-#include "BSplineCurve.h"
 #include "View.h"
+
+class BSplineCurve;
 
 struct CanvasPicture {
     const BSplineCurve& curve;

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "ProcessMemory.h"
 #include "SwapLog.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "ProcessMemory.h"
 
 struct Figures {
     std::vector<double> response;  // ms, closed loop, every motion of the run

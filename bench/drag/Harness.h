@@ -77,16 +77,6 @@ struct Program {
     ~Program() { stop(); }
 };
 
-// Resident memory of a process, in MiB.
-double residentMiB(pid_t pid);
-// The same, mapping by mapping from the kernel's smaps, summed by what each maps: a file by its
-// name, "[heap]", "[anon]" for memory mapped without a name, and the kernel's other names.
-struct MappedResident {
-    std::string what;
-    double mib = 0;
-};
-std::vector<MappedResident> residentByMapping(pid_t pid);
-
 // Real input through the XTest extension.
 struct Input {
     Display* dpy = nullptr;

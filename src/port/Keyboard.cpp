@@ -2,6 +2,7 @@
 //
 // Seen with wxGTK 3.2.2 and GTK 3.24.38, and checked against 3.2.8 and 3.24.49.
 
+#include <X11/extensions/XKB.h>
 #include <gtk/gtk.h>
 #include <wx/event.h>
 #include <wx/window.h>
@@ -30,8 +31,7 @@ char port::latinLetterOf(const wxKeyEvent& event) {
     GdkDisplay* display = gdk_display_get_default();
     if (display == nullptr) return 0;
     GdkKeymap* keymap = gdk_keymap_get_for_display(display);
-    // X keyboards have at most four groups.
-    for (int group = 0; group < 4; ++group) {
+    for (int group = 0; group < XkbNumKbdGroups; ++group) {
         guint keyval = 0;
         if (gdk_keymap_translate_keyboard_state(keymap, event.GetRawKeyFlags(),
                                                 static_cast<GdkModifierType>(0), group, &keyval,

@@ -6,11 +6,11 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "GuiFixture.h"
+#include "ProcessMemory.h"
 #include "port/Port.h"
 
 namespace {
@@ -28,18 +28,6 @@ long minorFaults() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_minflt;
-}
-
-double residentMiB() {
-    std::FILE* f = std::fopen("/proc/self/status", "r");
-    if (f == nullptr) return 0;
-    char line[256];
-    double kib = 0;
-    while (std::fgets(line, sizeof line, f) != nullptr) {
-        if (std::sscanf(line, "VmRSS: %lf kB", &kib) == 1) break;
-    }
-    std::fclose(f);
-    return kib / 1024;
 }
 
 class FrameFaultsTest : public GuiTest, public ::testing::WithParamInterface<int> {

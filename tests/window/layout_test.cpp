@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "FrameLayout.h"
 #include "ProgramRun.h"
 
 // Last: X11's macros would clash with the test framework's names.
@@ -69,10 +70,11 @@ Report readReport(const std::string& path) {
     return report;
 }
 
-// The layout's positions were drawn for a canvas at x = 218; its scale shows in where the canvas
-// now is, and the margins right of and below the canvas grow with it.
-constexpr int CANVAS_SIDE = 577;
-double scaleOf(const Report& r) { return r.boxes.at("GLCanvas").x / 218.0; }
+// The layout's scale shows in where the canvas now is against where it was drawn, and the margins
+// right of and below the canvas grow with it.
+double scaleOf(const Report& r) {
+    return r.boxes.at("GLCanvas").x / static_cast<double>(layout::drawn(layout::Part::CANVAS).x);
+}
 int scaledMargin(int margin, double scale) { return static_cast<int>(std::lround(margin * scale)); }
 
 // The bottom of the lowest of the canvas and the controls.
@@ -94,11 +96,11 @@ std::string layoutFaults(const Report& r) {
     }
     const Box& canvas = r.boxes.at("GLCanvas");
     const double scale = scaleOf(r);
-    if (canvas.width != CANVAS_SIDE || canvas.height != CANVAS_SIDE) {
+    if (canvas.width != layout::CANVAS_SIDE || canvas.height != layout::CANVAS_SIDE) {
         faults << "the canvas is " << canvas.width << "x" << canvas.height << "; ";
     }
-    if (r.width - canvas.right() < scaledMargin(55, scale) - 1 ||
-        r.height - canvas.bottom() < scaledMargin(32, scale) - 1) {
+    if (r.width - canvas.right() < scaledMargin(layout::MARGIN_RIGHT, scale) - 1 ||
+        r.height - canvas.bottom() < scaledMargin(layout::MARGIN_BOTTOM, scale) - 1) {
         faults << "the margin right of and below the canvas is " << r.width - canvas.right()
                << " x " << r.height - canvas.bottom() << "; ";
     }
@@ -285,14 +287,14 @@ TEST_P(LayoutTest, WholeWindowIsInsideItsFrameCentredAndNothingOverlaps) {
     const long outerHeight = (run.clientHeight + e[2] + e[3]) / c.deviceScale;
     const Box& canvas = report.boxes.at("GLCanvas");
     const double scale = scaleOf(report);
-    EXPECT_GE(outerWidth, 866);
-    EXPECT_GE(outerHeight, 684);
-    if (outerWidth > 866 + 1) {
-        EXPECT_LE(report.width - canvas.right(), scaledMargin(55, scale) + 1);
+    EXPECT_GE(outerWidth, layout::WINDOW_WIDTH);
+    EXPECT_GE(outerHeight, layout::WINDOW_HEIGHT);
+    if (outerWidth > layout::WINDOW_WIDTH + 1) {
+        EXPECT_LE(report.width - canvas.right(), scaledMargin(layout::MARGIN_RIGHT, scale) + 1);
     }
-    if (outerHeight > 684 + 1) {
+    if (outerHeight > layout::WINDOW_HEIGHT + 1) {
         EXPECT_LE(report.height - std::max(canvas.bottom(), lowestBottom(report)),
-                  scaledMargin(32, scale) + 1);
+                  scaledMargin(layout::MARGIN_BOTTOM, scale) + 1);
     }
     // The frame, title bar included, lies on the screen.
     EXPECT_GE(run.clientX - e[0], 0);
@@ -339,7 +341,8 @@ TEST_P(TallWindowTest, OnALaptopScreenTheWholeFrameIsOnTheScreenEveryStart) {
         const long* e = run.frameExtents;
         const long frameTop = run.clientY - e[2];
         const long frameBottom = run.clientY + run.clientHeight + e[3];
-        EXPECT_GT(run.clientHeight, 684) << "the window did not grow for its text";
+        EXPECT_GT(run.clientHeight, layout::WINDOW_HEIGHT)
+            << "the window did not grow for its text";
         EXPECT_GE(frameTop, 0) << "the title bar is above the screen";
         EXPECT_LE(frameBottom, run.screenHeight) << "the frame runs below the screen";
         // Across it fits, and is centred.

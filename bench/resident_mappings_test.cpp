@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Harness.h"
+#include "ProcessMemory.h"
 
 namespace {
 
