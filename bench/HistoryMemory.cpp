@@ -3,6 +3,10 @@
 // can be. Explains the figure the outside drag benchmark takes of the real program. Then what a
 // long session of undo and redo does to the resident memory.
 
+#include <malloc.h>
+#include <wx/time.h>
+#include <wx/utils.h>
+
 #include <cstdio>
 
 #include "BenchSupport.h"
@@ -16,6 +20,27 @@ constexpr int HISTORY_STEPS_MEASURED = 1000;
 // cycles.
 constexpr int CYCLES_FIRST = 1000;
 constexpr int CYCLES_ALL = 5000;
+
+// The toolkit's events handled for a user's pause, long enough for the canvas's rest after its last
+// frame, which gives back what its frames freed.
+void rest() {
+    const wxLongLong until = wxGetLocalTimeMillis() + 1500;
+    while (wxGetLocalTimeMillis() < until) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+}
+
+// What malloc's heap holds free and in use, in MiB.
+struct Heap {
+    double free = 0;
+    double used = 0;
+};
+Heap heapNow() {
+    const struct mallinfo2 m = mallinfo2();
+    return {static_cast<double>(m.fordblks) / (1 << 20),
+            static_cast<double>(m.uordblks) / (1 << 20)};
+}
 
 void printHeld(const char* what, const EditHistory& history, double rssBefore) {
     std::printf(
@@ -80,12 +105,26 @@ void printHistoryMemory() {
         wxYield();
     };
     for (int i = 0; i < 20; ++i) cycle();
+    rest();
     const double start = residentMiB();
+    const Heap startHeap = heapNow();
     for (int i = 0; i < CYCLES_FIRST; ++i) cycle();
     const double first = residentMiB();
+    const Heap firstHeap = heapNow();
+    rest();
+    const double firstRested = residentMiB();
     for (int i = CYCLES_FIRST; i < CYCLES_ALL; ++i) cycle();
+    const double all = residentMiB();
+    const Heap allHeap = heapNow();
+    rest();
     std::printf(
         "  undo and redo of the refinement to %d points, each drawn: resident %.1f MiB after 20 "
-        "cycles, %+.1f MiB over the next %d, %+.1f MiB over %d\n",
-        HISTORY_SIZE, start, first - start, CYCLES_FIRST, residentMiB() - start, CYCLES_ALL);
+        "cycles and a pause, %+.1f MiB over the next %d, %+.1f MiB over %d, read at once (malloc "
+        "holding %.1f, %.1f and %.1f MiB in use and %.1f, %.1f and %.1f free); after a pause, as a "
+        "user's lets the canvas rest, "
+        "%+.1f "
+        "and %+.1f MiB\n",
+        HISTORY_SIZE, start, first - start, CYCLES_FIRST, all - start, CYCLES_ALL, startHeap.used,
+        firstHeap.used, allHeap.used, startHeap.free, firstHeap.free, allHeap.free,
+        firstRested - start, residentMiB() - start);
 }

@@ -1,5 +1,6 @@
 #include "ProcessMemory.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -43,4 +44,36 @@ double minorFaults(pid_t pid) {
         return NAN;
     }
     return static_cast<double>(faults);
+}
+
+std::vector<MappedResident> residentByMapping(pid_t pid) {
+    std::vector<MappedResident> sums;
+    std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/smaps").c_str(), "r");
+    if (f == nullptr) return sums;
+    char line[4096];
+    std::string what;
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+        double kib = 0;
+        if (std::sscanf(line, "Rss: %lf kB", &kib) == 1) {
+            auto it = std::find_if(sums.begin(), sums.end(),
+                                   [&](const MappedResident& m) { return m.what == what; });
+            if (it == sums.end()) it = sums.insert(sums.end(), {what, 0});
+            it->mib += kib / 1024.0;
+            continue;
+        }
+        // A mapping's header: its range, then perms, offset, device, inode and an optional name.
+        unsigned long from = 0, to = 0;
+        int nameAt = 0;
+        if (std::sscanf(line, "%lx-%lx %*s %*s %*s %*s %n", &from, &to, &nameAt) < 2 ||
+            nameAt == 0) {
+            continue;
+        }
+        std::string name = line + nameAt;
+        while (!name.empty() && (name.back() == '\n' || name.back() == ' ')) name.pop_back();
+        if (name.empty()) name = "[anon]";
+        const std::size_t slash = name.rfind('/');
+        what = slash == std::string::npos ? name : name.substr(slash + 1);
+    }
+    std::fclose(f);
+    return sums;
 }

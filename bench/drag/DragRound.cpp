@@ -224,15 +224,16 @@ KeyLag keyLag(Input& in, Program& prog, Spot origin, Spot pressInCanvas, int key
     return lag;
 }
 
-CycleMemory memoryOverCycles(Input& in, Program& prog, int warm, int first, int all) {
+namespace {
+
+// `cycle` done `warm`, `first` more and `all` in total times, the memory read after a rest each
+// time; stops where a cycle brought no frame.
+template <typename Cycle>
+CycleMemory memoryOver(Program& prog, int warm, int first, int all, Cycle cycle) {
     CycleMemory m;
     const auto cycles = [&](int count) {
         for (int i = 0; i < count; ++i) {
-            for (const unsigned long key : {XK_z, XK_y}) {
-                const std::uint64_t seen = prog.swaps.count();
-                in.key(key, true);
-                if (!prog.swaps.waitBeyond(seen, 3000)) return false;
-            }
+            if (!cycle()) return false;
         }
         return true;
     };
@@ -243,10 +244,46 @@ CycleMemory memoryOverCycles(Input& in, Program& prog, int warm, int first, int 
     };
     if (!cycles(warm)) return m;
     m.warm = rested();
+    m.warmMappings = residentByMapping(prog.pid);
     if (!cycles(first)) return m;
     m.first = rested();
     if (!cycles(all - first)) return m;
     m.all = rested();
+    m.endMappings = residentByMapping(prog.pid);
+    return m;
+}
+
+}  // namespace
+
+CycleMemory memoryOverCycles(Input& in, Program& prog, int warm, int first, int all) {
+    return memoryOver(prog, warm, first, all, [&] {
+        for (const unsigned long key : {XK_z, XK_y}) {
+            const std::uint64_t seen = prog.swaps.count();
+            in.key(key, true);
+            if (!prog.swaps.waitBeyond(seen, 3000)) return false;
+        }
+        return true;
+    });
+}
+
+CycleMemory memoryOverFrames(Input& in, Program& prog, Spot origin, Spot pressInCanvas, int warm,
+                             int first, int all) {
+    const Spot start = {origin.x + pressInCanvas.x, origin.y + pressInCanvas.y};
+    in.move(start.x, start.y);
+    in.button(true);
+    XSync(in.dpy, False);
+    sleepMs(100);
+    // Back and forth between two places, as undo and redo go between two curves.
+    const CycleMemory m = memoryOver(prog, warm, first, all, [&] {
+        for (const int dx : {3, 0}) {
+            const std::uint64_t seen = prog.swaps.count();
+            in.move(start.x + dx, start.y);
+            if (!prog.swaps.waitBeyond(seen, 3000)) return false;
+        }
+        return true;
+    });
+    in.button(false);
+    XSync(in.dpy, False);
     return m;
 }
 

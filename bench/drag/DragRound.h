@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "ProcessMemory.h"
 
 struct Figures {
     std::vector<double> response;  // ms, closed loop, every motion of the run
@@ -48,13 +49,19 @@ KeyLag keyLag(Input& in, Program& prog, Spot origin, Spot pressInCanvas, int key
 
 // Resident memory over a long session of undo and redo: Ctrl+Z and Ctrl+Y, each waited for until
 // its frame is swapped. MiB after `warm` cycles, after `first` more and after `all` in total, each
-// read after a pause of 1.5 s.
+// read after a pause of 1.5 s; and mapping by mapping after `warm` and at the end.
 struct CycleMemory {
     double warm = NAN;
     double first = NAN;
     double all = NAN;
+    std::vector<MappedResident> warmMappings, endMappings;
 };
 CycleMemory memoryOverCycles(Input& in, Program& prog, int warm, int first, int all);
+// The bare reference's share of the same work: two frames a cycle, each a motion of one drag of
+// the point at `pressInCanvas`, 3 px there and back, waited for until its frame is swapped; read
+// at the same moments.
+CycleMemory memoryOverFrames(Input& in, Program& prog, Spot origin, Spot pressInCanvas, int warm,
+                             int first, int all);
 
 // From the spawn of `exe` to its first swap, in ms; NaN if it made none within 10 s.
 double startupOnce(const std::string& exe, const std::string& display, const std::string& preload);

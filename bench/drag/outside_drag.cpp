@@ -2,11 +2,11 @@
 // GLU reference run in a private Xvfb, fed the same real XTest input, every frame timed at its
 // buffer swap by the swap timer library loaded into both. Prints medians and ratios.
 //
-// Usage: outside_drag [--quick] [--n=N] [--zoom=NOTCHES] [--cycles]
+// Usage: outside_drag [--quick] [--n=N] [--zoom=NOTCHES] [--cycles] [--runs=R]
 //   --quick (or BSPLINE_BENCH_QUICK=1): fewer rounds and shorter phases; --n=N: that size only;
 //   --zoom=NOTCHES: the editor zoomed in by that many wheel notches over the point it drags (10
 //   for scale 10, 20 for 100), the bare reference drawing the same view; --cycles: only the
-//   memory over a long session of undo and redo.
+//   memory over a long session of undo and redo; --runs=R: that session R times (3, quick 1).
 //
 // Editor and bare reference are measured in alternating rounds; each pair of rounds gives one
 // ratio per figure, printed as the pairs' median with their quartiles. Rounds go on until the
@@ -57,6 +57,8 @@ struct Settings {
     int only = 0;  // the one size measured, or 0 for all
     int zoom = 0;  // wheel notches zoomed in
     bool cyclesOnly = false;
+    // Runs of the long session, each a fresh editor and a fresh bare reference.
+    int cycleRuns = 3;
     int minRounds = 5;
     int maxRounds = 15;
     double maxSecondsPerSize = 60.0;
@@ -100,6 +102,12 @@ Settings settingsFrom(int argc, char** argv) {
         set.startupMinPairs = 4;
         set.startupMaxPairs = 8;
         set.startupMaxSeconds = 10.0;
+        set.cycleRuns = 1;
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--runs=", 7) == 0) {
+            set.cycleRuns = std::max(1, std::atoi(argv[i] + 7));
+        }
     }
     return set;
 }
@@ -202,30 +210,89 @@ bool measureSize(int n, const Settings& set, const Executables& exe, const std::
 }
 
 // A fresh editor brought to MEMORY_SIZE points through its window, its last step the refinement
-// to it, undone and redone again and again; beside it the bare reference after as many frames of
-// the same curve. False, said on stderr, if either could not be set up.
+// to it, undone and redone again and again; then the bare reference drawing the same curve as
+// many times, read at the same moments. False, said on stderr, if either could not be set up.
 bool measureCycles(const Executables& exe, const std::string& display, Input& in,
-                   CycleMemory& editorMemory, double& bareMemory) {
+                   std::array<CycleMemory, 2>& memory) {
     const Setup setup = plan(MEMORY_SIZE);
     Program editor;
     EditorView view;
     if (!startEditor(editor, setup, exe, display, in, view)) return false;
-    editorMemory = memoryOverCycles(in, editor, CYCLES_WARM, CYCLES_FIRST, CYCLES_ALL);
+    memory[0] = memoryOverCycles(in, editor, CYCLES_WARM, CYCLES_FIRST, CYCLES_ALL);
     editor.stop();
     Program bare;
     if (!startBare(bare, setup, exe, display)) return false;
-    bareMemory = memoryAfterDrags(in, bare, BARE_AT, setup.press, MEMORY_DRAGS).after;
+    memory[1] =
+        memoryOverFrames(in, bare, BARE_AT, setup.press, CYCLES_WARM, CYCLES_FIRST, CYCLES_ALL);
     bare.stop();
     return true;
 }
 
-void printCycles(const CycleMemory& editor, double bare) {
+// What grew by a MiB or more from after the warm cycles to the end, mapping by mapping.
+std::string mappingsGrown(const CycleMemory& m) {
+    std::string grown;
+    for (const MappedResident& end : m.endMappings) {
+        double before = 0;
+        for (const MappedResident& w : m.warmMappings) {
+            if (w.what == end.what) before = w.mib;
+        }
+        if (std::fabs(end.mib - before) < 1.0) continue;
+        char item[200];
+        std::snprintf(item, sizeof item, "%s%s %+.1f", grown.empty() ? "" : ", ", end.what.c_str(),
+                      end.mib - before);
+        grown += item;
+    }
+    return grown.empty() ? "none" : grown;
+}
+
+void printCycleRun(int run, const std::array<CycleMemory, 2>& m) {
+    const char* names[2] = {"editor", "bare"};
+    for (int which = 0; which < 2; ++which) {
+        std::printf(
+            "  run %d, %s: %.1f MiB after %d cycles, %+.1f over the next %d, %+.1f over %d; "
+            "grown by mapping (MiB): %s\n",
+            run + 1, names[which], m[which].warm, CYCLES_WARM, m[which].first - m[which].warm,
+            CYCLES_FIRST, m[which].all - m[which].warm, CYCLES_ALL,
+            mappingsGrown(m[which]).c_str());
+    }
+    std::fflush(stdout);
+}
+
+// Median [lowest-highest] of one figure over the runs.
+std::string spreadOver(const std::vector<double>& v) {
+    if (v.empty()) return "-";
+    char text[100];
+    std::snprintf(text, sizeof text, "%.1f [%.1f-%.1f]", median(v),
+                  *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
+    return text;
+}
+
+void printCycles(const std::vector<std::array<CycleMemory, 2>>& runs) {
+    std::vector<double> warm[2], first[2], all[2], end[2], ratio;
+    for (const auto& m : runs) {
+        for (int which = 0; which < 2; ++which) {
+            warm[which].push_back(m[which].warm);
+            first[which].push_back(m[which].first - m[which].warm);
+            all[which].push_back(m[which].all - m[which].warm);
+            end[which].push_back(m[which].all);
+        }
+        ratio.push_back(ratioOf(m[0].all, m[1].all));
+    }
     std::printf(
-        "\nresident memory at %d points over undo and redo of the refinement to it, each "
-        "waited for: editor %.1f MiB after %d cycles, %+.1f MiB over the next %d, %+.1f MiB over "
-        "%d; bare reference after %d drags %.1f MiB; editor / bare at the end: %.2f\n",
-        MEMORY_SIZE, editor.warm, CYCLES_WARM, editor.first - editor.warm, CYCLES_FIRST,
-        editor.all - editor.warm, CYCLES_ALL, MEMORY_DRAGS, bare, ratioOf(editor.all, bare));
+        "\nresident memory at %d points over undo and redo of the refinement to it, each waited "
+        "for, and the bare reference drawing the same curve as often; median [lowest-highest] "
+        "of %zu runs, MiB:\n",
+        MEMORY_SIZE, runs.size());
+    const char* names[2] = {"editor", "bare reference"};
+    for (int which = 0; which < 2; ++which) {
+        std::printf("  %s: %s after %d cycles, %s over the next %d, %s over %d, %s at the end\n",
+                    names[which], spreadOver(warm[which]).c_str(), CYCLES_WARM,
+                    spreadOver(first[which]).c_str(), CYCLES_FIRST, spreadOver(all[which]).c_str(),
+                    CYCLES_ALL, spreadOver(end[which]).c_str());
+    }
+    std::printf("  editor / bare at the end: %.2f [%.2f-%.2f]\n", median(ratio),
+                *std::min_element(ratio.begin(), ratio.end()),
+                *std::max_element(ratio.begin(), ratio.end()));
 }
 
 struct Startup {
@@ -366,12 +433,15 @@ int main(int argc, char** argv) {
     Input in{dpy};
     printHeader(server.display, set);
 
-    CycleMemory cycles;
-    double bareMemory = NAN;
+    std::vector<std::array<CycleMemory, 2>> cycles;
     const bool cyclesToo = set.cyclesOnly || set.only == 0 || set.only == MEMORY_SIZE;
-    if (cyclesToo && !measureCycles(exe, server.display, in, cycles, bareMemory)) return 1;
+    for (int run = 0; cyclesToo && run < set.cycleRuns; ++run) {
+        cycles.emplace_back();
+        if (!measureCycles(exe, server.display, in, cycles.back())) return 1;
+        printCycleRun(run, cycles.back());
+    }
     if (set.cyclesOnly) {
-        printCycles(cycles, bareMemory);
+        printCycles(cycles);
         XCloseDisplay(dpy);
         return 0;
     }
@@ -387,7 +457,7 @@ int main(int argc, char** argv) {
 
     const DragGoals met = printTable(rows);
     printMemory(memory, keys);
-    if (cyclesToo) printCycles(cycles, bareMemory);
+    if (cyclesToo) printCycles(cycles);
     printStartupAndGoals(startup, met);
     std::printf("load average before / after: %s / %s\n", loadBefore.c_str(),
                 loadAverage().c_str());
