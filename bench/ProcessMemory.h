@@ -20,3 +20,7 @@ struct MappedResident {
     double mib = 0;
 };
 std::vector<MappedResident> residentByMapping(pid_t pid);
+
+// Minor page faults of the whole process so far, from its stat under /proc; NaN where it cannot be
+// read.
+double minorFaults(pid_t pid);

@@ -21,7 +21,7 @@ static constexpr int KEY_STEP_LARGE = 10;
 // sixty times a second.
 static constexpr std::chrono::milliseconds DESCRIBE_INTERVAL(250);
 // How long the canvas draws nothing before the memory its frames freed goes back.
-static constexpr int REST_MS = 1000;
+static constexpr std::chrono::milliseconds REST(1000);
 
 wxBEGIN_EVENT_TABLE(MyGLCanvas, wxGLCanvas)
     EVT_SIZE(MyGLCanvas::OnSize)
@@ -153,12 +153,25 @@ void MyGLCanvas::Draw() {
     wxClientDC dc(this);
     Paint(dc);
     UpdateDescription();
-    restTimer.StartOnce(REST_MS);
+    restTimer.FrameDrawn();
 }
 
 void MyGLCanvas::DrawForInput() { inputDraws.request(); }
 
-void MyGLCanvas::RestTimer::Notify() { port::returnFreedMemory(); }
+void MyGLCanvas::RestTimer::FrameDrawn() {
+    lastFrame = std::chrono::steady_clock::now();
+    if (!IsRunning()) StartOnce(static_cast<int>(REST.count()));
+}
+
+void MyGLCanvas::RestTimer::Notify() {
+    const auto rested = std::chrono::steady_clock::now() - lastFrame;
+    if (rested < REST) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(REST - rested);
+        StartOnce(static_cast<int>(left.count()));
+        return;
+    }
+    port::returnFreedMemory();
+}
 
 void MyGLCanvas::UpdateDescription() {
     CanvasFacts facts;

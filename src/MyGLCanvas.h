@@ -117,9 +117,16 @@ private:
     // Whether the input being handled is a key's: its redraw may wait for the keys behind it.
     bool keyHandled = false;
     CoalescedDraw inputDraws;
-    // A second after the last frame the memory the frames freed goes back to the system.
+    // A second after the last frame the memory the frames freed goes back to the system. Armed
+    // once, not at every frame: replacing the timer each frame costs a drag's motion an
+    // allocation; when it fires before a second of rest it waits out the remainder.
     class RestTimer : public wxTimer {
+    public:
+        void FrameDrawn();
+
+    private:
         void Notify() override;
+        std::chrono::steady_clock::time_point lastFrame;
     } restTimer;
 
     std::unique_ptr<wxGLContext> glContext;

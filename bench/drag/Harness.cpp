@@ -20,6 +20,8 @@
 #include <cstring>
 #include <thread>
 
+#include "ProcessMemory.h"
+
 extern char** environ;
 
 double msSince(std::uint64_t from, std::uint64_t to) {
@@ -177,23 +179,7 @@ double Program::cpuMs() const {
     return total;
 }
 
-double Program::minorFaults() const {
-    std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
-    if (f == nullptr) return NAN;
-    char text[1024] = {};
-    const std::size_t got = std::fread(text, 1, sizeof text - 1, f);
-    std::fclose(f);
-    text[got] = '\0';
-    // The fields after the command's name, which may hold spaces and parentheses itself: the
-    // state, then ppid, pgrp, session, tty, tpgid, flags and minflt.
-    const char* after = std::strrchr(text, ')');
-    unsigned long long faults = 0;
-    if (after == nullptr ||
-        std::sscanf(after + 1, " %*c %*d %*d %*d %*d %*d %*u %llu", &faults) != 1) {
-        return NAN;
-    }
-    return static_cast<double>(faults);
-}
+double Program::minorFaults() const { return ::minorFaults(pid); }
 
 void Input::move(int x, int y) {
     XTestFakeMotionEvent(dpy, DefaultScreen(dpy), x, y, CurrentTime);
