@@ -18,6 +18,7 @@
 #include "GuiFixture.h"
 #include "InputMarker.h"
 #include "RealInput.h"
+#include "Sanitizer.h"
 #include "View.h"
 
 // Last: X11's macros would clash with the toolkit's names.
@@ -34,7 +35,9 @@ constexpr int HISTORY_KEYS = 2000;
 // Arrow keys, each a pixel to the right: well inside the canvas from the curve's first point.
 constexpr int ARROW_KEYS = 300;
 constexpr auto PING_EVERY = std::chrono::milliseconds(100);
-constexpr double LONGEST_ANSWER_MS = 1000;
+// The sanitizer's checks make each undo and each frame several times slower; a window that froze
+// without the coalescing waited tens of seconds.
+constexpr double LONGEST_ANSWER_MS = UNDER_ADDRESS_SANITIZER ? 4000 : 1000;
 
 // A window manager's pings to a top-level window, from a connection and a thread of their own, so
 // that they go on however long the toolkit is busy; each answer's delay is kept.

@@ -11,6 +11,7 @@
 
 #include "GuiFixture.h"
 #include "ProcessMemory.h"
+#include "Sanitizer.h"
 #include "port/Port.h"
 
 namespace {
@@ -33,6 +34,13 @@ long minorFaults() {
 class FrameFaultsTest : public GuiTest, public ::testing::WithParamInterface<int> {
 protected:
     static void SetUpTestSuite() { port::keepFreedMemory(); }
+    void SetUp() override {
+        // What is counted here is glibc's allocator keeping what the frames freed; the plain build
+        // runs these.
+        if (UNDER_ADDRESS_SANITIZER)
+            GTEST_SKIP() << "the sanitizer's allocator stands in for glibc's";
+        GuiTest::SetUp();
+    }
     // A curve of n points from five, refined as the user refines it, shown.
     void showRefined(int n);
 };
