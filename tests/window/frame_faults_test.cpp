@@ -6,6 +6,8 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,8 +24,11 @@ constexpr int COUNTED_FRAMES = 40;
 // A frame that gets its memory from the kernel afresh faults hundreds to thousands of pages (800 at
 // 98 points, 5600 at 3074); one that reuses what the last one freed faults none to a few dozen.
 constexpr long MOST_FAULTS_PER_FRAME = 50;
-// The frames of a 3074-point curve free more than that, which the allocator keeps for the next.
-constexpr double RETURNED_AT_REST_MIB = 5;
+// Memory freed just before the canvas's last frame, in blocks that the allocator keeps in its heap
+// (under its mmap threshold), and the least of it that must go back at rest.
+constexpr int FREED_BLOCKS = 40;
+constexpr std::size_t BLOCK_BYTES = 1u << 20;
+constexpr double RETURNED_AT_REST_MIB = 20;
 
 long minorFaults() {
     rusage usage{};
@@ -78,13 +83,19 @@ TEST_P(FrameFaultsTest, AFrameTakesNoPageFaults) {
 }
 
 // What the frames freed and the allocator kept goes back once the canvas rests: a long session
-// holds no more than its frames need.
+// holds no more than its frames need. The memory freed is the test's own, so that the figure does
+// not hang on how much a release's GL driver frees in a frame.
 TEST_F(FrameFaultsTest, AtRestTheFreedMemoryGoesBack) {
-    showRefined(3074);
-    for (int i = 0; i < 20; ++i) {
-        canvas->curve.ctrlPoints[1000 + i].y = 0.5f;
-        canvas->Draw();
+    showRefined(98);
+    std::vector<char*> blocks;
+    for (int i = 0; i < FREED_BLOCKS; ++i) {
+        char* block = static_cast<char*>(std::malloc(BLOCK_BYTES));
+        ASSERT_NE(block, nullptr);
+        std::memset(block, i + 1, BLOCK_BYTES);
+        blocks.push_back(block);
     }
+    for (char* block : blocks) std::free(block);
+    canvas->Draw();
     const double busy = residentMiB();
     // Longer than the canvas waits after its last frame.
     waitFor([] { return false; }, 2000);
